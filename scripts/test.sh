@@ -1,0 +1,18 @@
+#!/usr/bin/env bash
+# Builds everything and runs every test: TypeScript unit and integration tests,
+# the host's GoogleTest suite, and the end-to-end tests (the page in Chromium,
+# the real application under Xvfb).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+echo "== type check"
+npx tsc --noEmit -p tsconfig.json
+echo "== build"
+bash scripts/build.sh
+echo "== TypeScript unit and integration tests"
+npx vitest run
+echo "== host unit tests"
+ctest --test-dir build/host --output-on-failure -j "$(nproc)"
+echo "== end-to-end tests"
+npx vitest run --config e2e/vitest.config.ts

@@ -1,0 +1,24 @@
+import { defineConfig } from 'vite';
+import { loadBuildSettings } from './config/load-settings';
+
+const settings = loadBuildSettings();
+
+export default defineConfig({
+  root: 'ui',
+  base: '/',
+  publicDir: 'public',
+  define: {
+    __FLOWKILN_SETTINGS__: JSON.stringify(settings),
+  },
+  build: {
+    outDir: '../dist',
+    emptyOutDir: true,
+    // The page is served from memory by the host; keep module preload simple.
+    modulePreload: { polyfill: false },
+  },
+  test: {
+    root: '.',
+    include: ['ui/**/*.test.ts', 'backend/**/*.test.ts', 'config/**/*.test.ts'],
+    testTimeout: 30000,
+  },
+});
