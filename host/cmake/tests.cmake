@@ -1,0 +1,11 @@
+# Every host/tests/*.cpp goes into one GoogleTest executable.
+find_package(GTest REQUIRED)
+include(GoogleTest)
+enable_testing()
+file(GLOB TEST_SOURCES CONFIGURE_DEPENDS ${CMAKE_CURRENT_SOURCE_DIR}/tests/*.cpp)
+if(TEST_SOURCES)
+  add_executable(stepwright_tests ${TEST_SOURCES})
+  target_link_libraries(stepwright_tests PRIVATE stepwright_core GTest::gtest GTest::gmock GTest::gtest_main)
+  target_include_directories(stepwright_tests PRIVATE ${CMAKE_CURRENT_SOURCE_DIR}/tests)
+  gtest_discover_tests(stepwright_tests DISCOVERY_TIMEOUT 60)
+endif()
