@@ -20,3 +20,22 @@ export {
   defaultWorkflowSettings,
   createSampleProject,
 } from './catalogue';
+export { numberText } from './number-text';
+export {
+  trimWhiteSpace,
+  isBlank,
+  findVariableTokens,
+  isVariableName,
+  type VariableToken,
+} from './encoding-text';
+export { derivedUuid } from './encoding-uuid';
+export {
+  escapeXml,
+  stringEntry,
+  textEntry,
+  inputEntry,
+  actionOutputAttachment,
+  shortcutInputAttachment,
+  actionElement,
+  pairWithSetVariable,
+} from './encoding';
