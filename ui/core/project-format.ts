@@ -1,0 +1,98 @@
+// Reading project files: every import check, in order; the first failure ends the import.
+import { findActionDefinition } from './catalogue';
+import { isJsonObject, NOT_A_PROJECT } from './project-format-json';
+import { migrateProjectV1 } from './project-format-v1';
+import {
+  PROJECT_FORMAT,
+  type ProjectAction,
+  type ProjectDocument,
+  type WorkflowSettings,
+} from './types';
+
+const UNSUPPORTED_VERSION = 'Unsupported Stepwright project version.';
+const INVALID_WORKFLOW = 'The project contains invalid workflow settings.';
+const INVALID_ACTIONS = 'The project contains invalid or unsupported actions.';
+
+/** The most actions a version 2 project file may hold. */
+export const MAX_PROJECT_ACTIONS = 500;
+
+/**
+ * Parses project file text into a version 2 ProjectDocument. The result holds
+ * only the members the format defines: unknown members of the document, its
+ * actions, their params and the workflow object are left behind.
+ */
+export function parseProject(text: string): ProjectDocument {
+  let value: unknown;
+  try {
+    value = JSON.parse(text);
+  } catch (error) {
+    throw new Error(error instanceof Error ? error.message : String(error));
+  }
+  if (!isJsonObject(value) || value.format !== PROJECT_FORMAT || !Array.isArray(value.actions)) {
+    throw new Error(NOT_A_PROJECT);
+  }
+  if (value.version === 1) {
+    const { name, actions } = value;
+    return migrateProjectV1({ format: PROJECT_FORMAT, version: 1, name, actions });
+  }
+  if (value.version !== 2 || typeof value.name !== 'string') throw new Error(UNSUPPORTED_VERSION);
+
+  const workflow = readWorkflow(value.workflow);
+  const actions = readActions(value.actions);
+  return {
+    format: PROJECT_FORMAT,
+    version: 2,
+    name: value.name,
+    ...(workflow === undefined ? {} : { workflow }),
+    actions,
+  };
+}
+
+function readWorkflow(value: unknown): WorkflowSettings | undefined {
+  // null, false, 0 and empty text all stand for "no settings".
+  if (value === undefined || value === null || value === false || value === 0 || value === '') {
+    return undefined;
+  }
+  if (
+    !isJsonObject(value) ||
+    typeof value.inputType !== 'string' ||
+    typeof value.showInShareSheet !== 'boolean' ||
+    !Array.isArray(value.quickActionSurfaces)
+  ) {
+    throw new Error(INVALID_WORKFLOW);
+  }
+  return {
+    inputType: value.inputType,
+    showInShareSheet: value.showInShareSheet,
+    quickActionSurfaces: [...value.quickActionSurfaces],
+  };
+}
+
+function readActions(entries: unknown[]): ProjectAction[] {
+  if (entries.length > MAX_PROJECT_ACTIONS) throw new Error(INVALID_ACTIONS);
+  return entries.map((entry) => {
+    if (!isJsonObject(entry) || typeof entry.id !== 'string' || typeof entry.kind !== 'string') {
+      throw new Error(INVALID_ACTIONS);
+    }
+    const definition = findActionDefinition(entry.kind);
+    if (definition === undefined) throw new Error(INVALID_ACTIONS);
+    return { id: entry.id, kind: entry.kind, params: readParams(entry.params, definition.fields) };
+  });
+}
+
+/**
+ * The params of a version 2 action: an object of text values, of which only the
+ * kind's fields are kept, in stored order. A list or a value that is not text is
+ * refused, since the project model holds text only and the compiler would fail
+ * on it later.
+ */
+function readParams(value: unknown, fields: readonly { key: string }[]): Record<string, string> {
+  if (!isJsonObject(value)) throw new Error(INVALID_ACTIONS);
+  const keys = new Set(fields.map((field) => field.key));
+  const params: [string, string][] = [];
+  for (const [key, member] of Object.entries(value)) {
+    if (typeof member !== 'string') throw new Error(INVALID_ACTIONS);
+    if (keys.has(key)) params.push([key, member]);
+  }
+  return Object.fromEntries(params);
+}
