@@ -39,3 +39,7 @@ export {
   actionElement,
   pairWithSetVariable,
 } from './encoding';
+export { compileAction } from './compile-action';
+export { headerDictionary, jsonBodyDictionary } from './compile-http';
+export { healthTypeFilter } from './compile-health';
+export { compileWorkflow } from './workflow';
