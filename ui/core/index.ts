@@ -43,3 +43,8 @@ export { compileAction } from './compile-action';
 export { headerDictionary, jsonBodyDictionary } from './compile-http';
 export { healthTypeFilter } from './compile-health';
 export { compileWorkflow } from './workflow';
+export { validateProject, outputVariableField, type ValidationReport } from './validate';
+export { parseProject, MAX_PROJECT_ACTIONS } from './project-format';
+export { migrateProjectV1, type ProjectDocumentV1 } from './project-format-v1';
+export { serializeProject } from './project-format-serialize';
+export { sanitizeFileName } from './sanitize-file-name';
