@@ -1,0 +1,172 @@
+// Every compiled document must be readable by an independent property-list
+// implementation (libplist's plistutil), not only by our own checks.
+import { execFileSync } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { SaxesParser } from 'saxes';
+import { afterAll, describe, expect, it } from 'vitest';
+import { ActionCatalogue } from './catalogue';
+import type { WorkflowSettings } from './types';
+import { everyKindProject } from './validate-fixtures';
+import { compileWorkflow } from './workflow';
+
+type Plist = string | number | boolean | Plist[] | { [key: string]: Plist };
+
+const folder = mkdtempSync(join(tmpdir(), 'flowkiln-plist-'));
+afterAll(() => rmSync(folder, { recursive: true, force: true }));
+
+/**
+ * Has plistutil read the XML text and write it out as a binary property list,
+ * then back as its own XML, which is returned. plistutil exits 0 even when it
+ * fails, so success is judged by the binary file it leaves.
+ */
+function roundTripThroughPlistutil(xml: string, name: string): string {
+  const source = join(folder, `${name}.xml`);
+  const binary = join(folder, `${name}.bplist`);
+  writeFileSync(source, xml, 'utf8');
+  rmSync(binary, { force: true });
+  execFileSync('plistutil', ['-i', source, '-o', binary, '-f', 'bin'], { stdio: 'pipe' });
+  let written: Buffer;
+  try {
+    written = readFileSync(binary);
+  } catch {
+    throw new Error(`plistutil could not read ${name}.`);
+  }
+  expect(written.subarray(0, 8).toString('latin1')).toBe('bplist00');
+  return execFileSync('plistutil', ['-i', binary, '-f', 'xml'], { encoding: 'utf8' });
+}
+
+/** Reads plistutil's XML output into plain values. */
+function readPlist(xml: string): Plist {
+  const parser = new SaxesParser({ position: false });
+  const stack: { node: Plist[] | { [key: string]: Plist }; key?: string }[] = [];
+  let text = '';
+  let root: Plist | undefined;
+  const add = (value: Plist) => {
+    const top = stack.at(-1);
+    if (top === undefined) root = value;
+    else if (Array.isArray(top.node)) top.node.push(value);
+    else top.node[top.key as string] = value;
+  };
+  parser.on('opentag', (tag) => {
+    text = '';
+    if (tag.name === 'dict' || tag.name === 'array') {
+      const node = tag.name === 'dict' ? {} : [];
+      add(node);
+      stack.push({ node });
+    }
+  });
+  parser.on('text', (chunk) => {
+    text += chunk;
+  });
+  parser.on('closetag', (tag) => {
+    switch (tag.name) {
+      case 'dict':
+      case 'array':
+        stack.pop();
+        break;
+      case 'key':
+        stack[stack.length - 1].key = text;
+        break;
+      case 'string':
+        add(text);
+        break;
+      case 'integer':
+      case 'real':
+        add(Number(text));
+        break;
+      case 'true':
+      case 'false':
+        add(tag.name === 'true');
+        break;
+    }
+  });
+  parser.write(xml).close();
+  return root as Plist;
+}
+
+// The Apple actions each kind must produce, written out here rather than taken from the compiler.
+const IDENTIFIERS: Record<string, string[]> = {
+  'capture-screen-text': ['takescreenshot', 'extracttextfromimage', 'setvariable'],
+  'shortcut-input': ['setvariable'],
+  text: ['gettext'],
+  'show-result': ['showresult'],
+  'ask-input': ['ask', 'setvariable'],
+  'set-variable': ['gettext', 'setvariable'],
+  'open-url': ['openurl'],
+  'clipboard-set': ['setclipboard'],
+  'clipboard-get': ['getclipboard', 'setvariable'],
+  notification: ['notification'],
+  comment: ['comment'],
+  wait: ['delay'],
+  'current-date': ['date', 'setvariable'],
+  share: ['share'],
+  list: ['list', 'setvariable'],
+  'choose-list': ['choosefromlist', 'setvariable'],
+  'download-url': ['downloadurl', 'setvariable'],
+  'http-request': ['downloadurl', 'setvariable'],
+  'select-file': ['file.select', 'setvariable'],
+  'format-date': ['format.date', 'setvariable'],
+  'find-health-samples': ['filter.health.quantity', 'setvariable'],
+  'health-sample-detail': ['properties.health.quantity', 'setvariable'],
+};
+const SHARE_SHEET_INPUT = ['conditional', 'ask', 'setvariable', 'conditional', 'setvariable', 'conditional'];
+
+function expectedIdentifiers(shareSheet: boolean): string[] {
+  return ActionCatalogue.flatMap(({ kind }) =>
+    kind === 'shortcut-input' && shareSheet ? SHARE_SHEET_INPUT : IDENTIFIERS[kind],
+  ).map((suffix) => `is.workflow.actions.${suffix}`);
+}
+
+const settings = (inputType: string, showInShareSheet: boolean): WorkflowSettings => ({
+  inputType,
+  showInShareSheet,
+  quickActionSurfaces: [],
+});
+
+describe('compiled documents read by plistutil', () => {
+  it.each<[string, WorkflowSettings | undefined, string[], string[]]>([
+    ['without settings', undefined, ['Watch', 'WFWorkflowTypeShowInSearch'], []],
+    ['run normally with text input', settings('Text', false), ['Watch', 'WFWorkflowTypeShowInSearch'], ['WFStringContentItem']],
+    ['in the Share Sheet', settings('Nothing', true), ['ActionExtension'], []],
+    ['in the Share Sheet with text input', settings('Text', true), ['ActionExtension'], ['WFStringContentItem']],
+  ])('holds every kind’s actions %s', (name, workflow, types, inputClasses) => {
+    const project = everyKindProject(22, workflow);
+    const read = readPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<string, Plist>;
+
+    expect(Object.keys(read)).toEqual([
+      'WFWorkflowActions',
+      'WFWorkflowClientRelease',
+      'WFWorkflowClientVersion',
+      'WFWorkflowHasShortcutInputVariables',
+      'WFWorkflowIcon',
+      'WFWorkflowImportQuestions',
+      'WFWorkflowInputContentItemClasses',
+      'WFWorkflowMinimumClientVersion',
+      'WFWorkflowMinimumClientVersionString',
+      'WFWorkflowOutputContentItemClasses',
+      'WFWorkflowTypes',
+    ]);
+    const actions = read.WFWorkflowActions as Record<string, Plist>[];
+    expect(actions.map((action) => action.WFWorkflowActionIdentifier)).toEqual(
+      expectedIdentifiers(workflow?.showInShareSheet === true),
+    );
+    expect(read.WFWorkflowTypes).toEqual(types);
+    expect(read.WFWorkflowInputContentItemClasses).toEqual(inputClasses);
+    expect(read.WFWorkflowHasShortcutInputVariables).toBe(true);
+    expect(read.WFWorkflowIcon).toEqual({ WFWorkflowIconGlyphNumber: 59511, WFWorkflowIconStartColor: 4282601983 });
+
+    // Escaped text and token strings come back as the user typed them.
+    const text = actions.find((action) => action.WFWorkflowActionIdentifier === 'is.workflow.actions.gettext');
+    const value = (text?.WFWorkflowActionParameters as Record<string, Record<string, Record<string, Plist>>>)
+      .WFTextActionText.Value;
+    expect(value.string).toBe('Hello \uFFFC & <friends> “quoted” ☕');
+    expect(value.attachmentsByRange).toEqual({ '{6, 1}': { VariableName: 'Shortcut Input', Type: 'Variable' } });
+  });
+
+  it('refuses a document that is not well formed, so the check above can fail', () => {
+    const broken = compileWorkflow(everyKindProject(22)).replace('</string>', '</strin>');
+    expect(() => roundTripThroughPlistutil(broken, 'broken')).toThrow('plistutil could not read broken.');
+  });
+});
