@@ -61,6 +61,35 @@ describe('ActionCatalogue', () => {
       .toEqual(expected);
   });
 
+  // Field order drives the card, the params order and the validator; * marks required, $ allows variables.
+  it.each([
+    ['capture-screen-text', 'saveAs*'],
+    ['shortcut-input', 'fallbackPrompt*$ saveAs*'],
+    ['text', 'text*$'],
+    ['show-result', 'text*$'],
+    ['ask-input', 'prompt*$ inputType defaultValue$ saveAs*'],
+    ['set-variable', 'name* value*$'],
+    ['open-url', 'url*$'],
+    ['clipboard-set', 'text*$'],
+    ['clipboard-get', 'saveAs*'],
+    ['notification', 'title$ body$'],
+    ['comment', 'text*'],
+    ['wait', 'seconds*$'],
+    ['current-date', 'saveAs*'],
+    ['share', 'content*$'],
+    ['list', 'items*$ saveAs*'],
+    ['choose-list', 'list*$ prompt$ saveAs*'],
+    ['download-url', 'url*$ saveAs*'],
+    ['http-request', 'method* url*$ bodyType* headers$ body$ saveAs*'],
+    ['select-file', 'multiple saveAs*'],
+    ['format-date', 'date*$ format custom saveAs*'],
+    ['find-health-samples', 'sampleType* saveAs*'],
+    ['health-sample-detail', 'samples*$ detail* saveAs*'],
+  ])('orders and flags the fields of %s', (kind, summary) => {
+    const fields = findActionDefinition(kind)!.fields;
+    expect(fields.map((f) => f.key + (f.required ? '*' : '') + (f.variables ? '$' : '')).join(' ')).toBe(summary);
+  });
+
   it('describes http-request fields exactly', () => {
     const fields = findActionDefinition('http-request')!.fields;
     expect(fields.map((f) => [f.key, f.label, f.type, f.defaultValue, f.required, f.variables])).toEqual([
