@@ -1,0 +1,29 @@
+# stepwright-invoke: one native command through the real dispatcher, from a shell.
+add_executable(stepwright-invoke ${CMAKE_CURRENT_SOURCE_DIR}/tools/stepwright_invoke.cpp)
+target_link_libraries(stepwright-invoke PRIVATE stepwright_core)
+target_compile_options(stepwright-invoke PRIVATE -Wall -Wextra)
+
+if(STEPWRIGHT_BUILD_TESTS)
+  enable_testing()
+  # The tool's own contract: one JSON line and status 0 for any answer, 2 for misuse.
+  add_test(NAME stepwright_invoke.answers_errors_as_json
+           COMMAND stepwright-invoke Save_Project "{}")
+  set_tests_properties(stepwright_invoke.answers_errors_as_json PROPERTIES
+    PASS_REGULAR_EXPRESSION "^{\"error\": \"Unknown command `Save_Project`.\"}\n$")
+  add_test(NAME stepwright_invoke.decoding_error
+           COMMAND stepwright-invoke read_project "{\"path\": 5}")
+  set_tests_properties(stepwright_invoke.decoding_error PROPERTIES
+    PASS_REGULAR_EXPRESSION
+    "^{\"error\": \"invalid args `path` for command `read_project`: invalid type: integer `5`, expected a string\"}\n$")
+  foreach(misuse IN ITEMS "only_command" "not_json" "not_an_object")
+    if(misuse STREQUAL "only_command")
+      set(arguments read_project)
+    elseif(misuse STREQUAL "not_json")
+      set(arguments read_project "{path")
+    else()
+      set(arguments read_project "[1]")
+    endif()
+    add_test(NAME stepwright_invoke.usage_${misuse}
+             COMMAND sh -c "\"$0\" \"$@\"; test $? -eq 2" $<TARGET_FILE:stepwright-invoke> ${arguments})
+  endforeach()
+endif()
