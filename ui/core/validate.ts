@@ -41,14 +41,20 @@ export function validateProject(project: ProjectDocument, compiled: string): Val
 
   // Variables defined by the actions walked so far; an action may use only earlier ones.
   const defined = new Set<string>();
+  // shortcut-input adds its fallback prompt only when the project is in the Share Sheet.
+  const shareSheet = project.workflow?.showInShareSheet === true;
+  let expectedActions = 0;
   project.actions.forEach((action, index) => {
-    const prefix = `Action ${index + 1}: `;
-    for (const finding of checkAction(action, defined)) errors.push(prefix + finding);
+    const definition = findActionDefinition(action.kind);
+    const findings =
+      definition === undefined ? [`unsupported action “${action.kind}”.`] : checkAction(action, definition, defined);
+    for (const finding of findings) errors.push(`Action ${index + 1}: ${finding}`);
+    expectedActions += action.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
   });
 
   if (!isWellFormedXml(compiled)) errors.push('The generated Apple property list is malformed.');
   const identifiers = findActionIdentifiers(compiled);
-  if (identifiers.length !== expectedActionCount(project)) {
+  if (identifiers.length !== expectedActions) {
     errors.push('Not every action compiled into the workflow.');
   }
   if (identifiers.some((identifier) => identifier === '' || identifier.endsWith('.rawaction'))) {
@@ -63,10 +69,8 @@ function param(action: ProjectAction, key: string): string {
   return typeof value === 'string' ? value : '';
 }
 
-/** The findings about one action, without their "Action {n}: " prefix; grows `defined`. */
-function checkAction(action: ProjectAction, defined: Set<string>): string[] {
-  const definition = findActionDefinition(action.kind);
-  if (definition === undefined) return [`unsupported action “${action.kind}”.`];
+/** The findings about one catalogue action, without their "Action {n}: " prefix; grows `defined`. */
+function checkAction(action: ProjectAction, definition: ActionDefinition, defined: Set<string>): string[] {
   const findings = checkFields(action, definition, defined);
 
   const schemes = URL_SCHEMES[action.kind];
@@ -146,18 +150,4 @@ function failureOf(build: () => unknown): string | undefined {
 /** The field naming the variable an action defines; `set-variable` names it in `name`. */
 export function outputVariableField(definition: ActionDefinition): string | undefined {
   return definition.outputVariableField ?? (definition.kind === 'set-variable' ? 'name' : undefined);
-}
-
-/**
- * The Apple actions the project should compile into: `shortcut-input` adds its
- * fallback prompt only when the project is shown in the Share Sheet.
- */
-function expectedActionCount(project: ProjectDocument): number {
-  const shareSheet = project.workflow?.showInShareSheet === true;
-  let count = 0;
-  for (const action of project.actions) {
-    if (action.kind === 'shortcut-input' && !shareSheet) count += 1;
-    else count += findActionDefinition(action.kind)?.compiledActions ?? 1;
-  }
-  return count;
 }

@@ -1,0 +1,87 @@
+import { SaxesParser } from 'saxes';
+import { describe, expect, it } from 'vitest';
+import { createProject } from './catalogue';
+import { isWellFormedXml } from './validate-document';
+import { everyKindProject } from './validate-fixtures';
+import { compileWorkflow } from './workflow';
+
+/** The parser's own verdict, for comparison with the quick scan in front of it. */
+function saxesAccepts(text: string): boolean {
+  try {
+    new SaxesParser({ position: false }).write(text).close();
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+const HEAD =
+  '<?xml version="1.0" encoding="UTF-8"?>\n' +
+  '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n';
+const doc = (body: string) => `${HEAD}<plist version="1.0">${body}</plist>`;
+
+describe('isWellFormedXml', () => {
+  it.each<[string, string, boolean]>([
+    ['a plain document', doc('<dict><key>a</key><string>x &amp; &lt;y&gt; &quot;&apos; ☕ \u{1F600}</string><true/></dict>'), true],
+    ['white space around the root', `${HEAD}\n <plist version="1.0"/> \n`, true],
+    ['a comment', doc('<!-- note --><array/>'), true],
+    ['a character reference', doc('<string>&#65;&#x1F600;</string>'), true],
+    ['CDATA', doc('<string><![CDATA[a < b]]></string>'), true],
+    ['another attribute', doc("<string a='1'>x</string>"), true],
+    ['space in an end tag', doc('<string>x</string >'), true],
+    ['no prolog at all', '<plist><array/></plist>', true],
+    ['an internal subset', '<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e "x">]><plist/>', true],
+    ['an entity the document type declares, which is never loaded', '<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e "x">]><plist>&e;</plist>', false],
+    ['a ">" in text', doc('<string>a > b</string>'), true],
+    ['U+0001', doc('<string>\u0001</string>'), false],
+    ['U+FFFE', doc('<string>\uFFFE</string>'), false],
+    ['a lone high surrogate', doc('<string>\uD800</string>'), false],
+    ['a lone low surrogate', doc('<string>\uDC00x</string>'), false],
+    ['a bare ampersand', doc('<string>a & b</string>'), false],
+    ['an unknown entity', doc('<string>&nbsp;</string>'), false],
+    ['a bare "<"', doc('<string>a < b</string>'), false],
+    ['"]]>" in text', doc('<string>]]></string>'), false],
+    ['crossed tags', doc('<dict><key></dict></key>'), false],
+    ['an unclosed element', doc('<dict><key>a</key>'), false],
+    ['a stray end tag', doc('</dict>'), false],
+    ['two roots', `${HEAD}<plist/><plist/>`, false],
+    ['text after the root', `${HEAD}<plist/>x`, false],
+    ['text before the root', `${HEAD}x<plist/>`, false],
+    ['no root', HEAD, false],
+    ['empty text', '', false],
+    ['a tag name starting with a digit', doc('<1a/>'), false],
+  ])('%s: %s', (_, text, expected) => {
+    expect(isWellFormedXml(text)).toBe(expected);
+    expect(saxesAccepts(text)).toBe(expected);
+  });
+
+  it('agrees with the parser on thousands of damaged compiled documents', () => {
+    const original = compileWorkflow(
+      everyKindProject(22, { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] }),
+    );
+    const pieces = ['<', '>', '/', '&', ';', 'amp;', ']]>', '"', ' ', 'a', '1', '\u0001', '\uD83D', '\uDE00', '<x>', '</x>', '<!--', '\n'];
+    // A fixed pseudo-random sequence keeps the cases the same on every run.
+    let seed = 12345;
+    const next = (limit: number) => {
+      seed = (seed * 1103515245 + 12345) % 2147483648;
+      return seed % limit;
+    };
+    let acceptedDamaged = 0;
+    for (let round = 0; round < 3000; round += 1) {
+      const at = next(original.length + 1);
+      const piece = pieces[next(pieces.length)];
+      const removed = next(3);
+      const damaged = original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
+      const verdict = isWellFormedXml(damaged);
+      if (verdict !== saxesAccepts(damaged)) throw new Error(`Disagreement at ${at} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
+      if (verdict && damaged !== original) acceptedDamaged += 1;
+    }
+    // Both outcomes occur, so the comparison tests both paths.
+    expect(acceptedDamaged).toBeGreaterThan(100);
+    expect(isWellFormedXml(original)).toBe(true);
+  });
+
+  it('accepts the compiled document of an empty project', () => {
+    expect(isWellFormedXml(compileWorkflow(createProject('x', [])))).toBe(true);
+  });
+});
