@@ -1,0 +1,219 @@
+// rest/v1: insert, update and select on the public tables, run under the caller's
+// role and claims, answering with the table interface's bodies and statuses.
+import type { PGlite } from '@electric-sql/pglite';
+import type { IncomingMessage, ServerResponse } from 'node:http';
+import { asCaller, quoteIdent, type Caller, type Role, type Transaction } from './database';
+import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
+import { BodyTooLarge, corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
+import { fromDatabaseError, isDatabaseError, RestError } from './rest-error';
+import {
+  parseFilters,
+  parsePreferences,
+  payloadColumns,
+  requireColumn,
+  selectList,
+  whereClause,
+  type Preferences,
+} from './rest-query';
+
+export interface RestContext {
+  db: PGlite;
+  keys: ApiKeys;
+  /** The known columns of each public table, read from the database after the migrations. */
+  tables: Map<string, Set<string>>;
+}
+
+const BODY_LIMIT = 10 * 1024 * 1024;
+const OBJECT_TYPE = 'application/vnd.pgrst.object+json';
+
+interface Target {
+  table: string;
+  columns: Set<string>;
+  sqlName: string;
+}
+
+interface Result {
+  status: number;
+  body: string | null;
+  count: number;
+}
+
+const TOKEN_ERRORS: Record<TokenProblem, RestError> = {
+  malformed: new RestError(401, 'PGRST301', 'Expected 3 parts in JWT; got 1'),
+  signature: new RestError(401, 'PGRST301', 'No suitable key or wrong key type'),
+  expired: new RestError(401, 'PGRST303', 'JWT expired'),
+  role: new RestError(401, 'PGRST301', 'The role in the JWT is not known'),
+};
+
+function wantsObject(req: IncomingMessage): boolean {
+  const accept = mediaType(header(req, 'accept'));
+  if (accept === OBJECT_TYPE) return true;
+  if (['', '*/*', 'application/json', 'application/vnd.pgrst.array+json'].includes(accept)) return false;
+  throw new RestError(406, 'PGRST107', `None of these media types are available: ${accept}`);
+}
+
+function checkProfile(req: IncomingMessage): void {
+  const profile = header(req, 'accept-profile') ?? header(req, 'content-profile');
+  if (profile !== undefined && profile !== 'public') {
+    throw new RestError(406, 'PGRST106', `Invalid schema: ${profile}`, null, 'Only the following schemas are exposed: public');
+  }
+}
+
+async function payload(req: IncomingMessage): Promise<unknown> {
+  const type = mediaType(header(req, 'content-type'));
+  if (type !== 'application/json' && type !== '') {
+    throw new RestError(415, 'PGRST107', `The Content-Type header "${type}" is not supported`);
+  }
+  let body: Buffer;
+  try {
+    body = await readBody(req, BODY_LIMIT);
+  } catch (error) {
+    if (error instanceof BodyTooLarge) throw new RestError(413, 'PGRST102', 'The request body is too large');
+    throw error;
+  }
+  const value = parseJson(body);
+  if (value === undefined) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
+  return value;
+}
+
+/** Exactly one row when an object is asked for; otherwise the work is undone. */
+function singleRowError(count: number): RestError {
+  return new RestError(
+    406,
+    'PGRST116',
+    'JSON object requested, multiple (or no) rows returned',
+    `The result contains ${count} rows`,
+  );
+}
+
+// Every statement leaves the database as JSON text, formatted by PostgreSQL the
+// way the hosted interface formats it.
+function jsonSelect(source: string): string {
+  return `select coalesce(json_agg(${source}), '[]')::text as body, (json_agg(${source}) -> 0)::text as one,
+          count(*)::int as n from ${source}`;
+}
+
+async function runJson(tx: Transaction, sql: string, params: unknown[], object: boolean) {
+  const row = (await tx.query<{ body: string; one: string | null; n: number }>(sql, params)).rows[0];
+  if (object && row.n !== 1) throw singleRowError(row.n);
+  return { body: object ? row.one : row.body, count: row.n };
+}
+
+async function select(tx: Transaction, target: Target, url: URL, object: boolean): Promise<Result> {
+  const cols = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
+  const where = whereClause(parseFilters(url.searchParams, target.table, target.columns), '_row', 1);
+  const sql = `with _r as (select ${cols} from ${target.sqlName} as _row where ${where.sql}) ${jsonSelect('_r')}`;
+  return { status: 200, ...(await runJson(tx, sql, where.params, object)) };
+}
+
+function insertRows(body: unknown, target: Target, url: URL): { rows: Record<string, unknown>[]; columns: string[] } {
+  const rows = Array.isArray(body) ? body : [body];
+  if (!rows.every(isPlainObject)) throw new RestError(400, 'PGRST102', 'All object keys must match');
+  const param = url.searchParams.get('columns');
+  if (param !== null) return { rows, columns: payloadColumns(param, target.table, target.columns) };
+  const keys = rows.length === 0 ? [] : Object.keys(rows[0]);
+  const same = rows.every((row) => Object.keys(row).length === keys.length && keys.every((key) => Object.hasOwn(row, key)));
+  if (!same) throw new RestError(400, 'PGRST102', 'All object keys must match');
+  return { rows, columns: keys.map((key) => requireColumn(key, target.table, target.columns)) };
+}
+
+async function insert(tx: Transaction, target: Target, url: URL, body: unknown, prefs: Preferences, object: boolean): Promise<Result> {
+  const { rows, columns } = insertRows(body, target, url);
+  const cols = columns.map(quoteIdent).join(', ');
+  const source =
+    columns.length === 0
+      ? `select from json_array_elements($1::json)`
+      : `select ${cols} from json_populate_recordset(null::${target.sqlName}, $1::json)`;
+  const statement = `insert into ${target.sqlName} as _row ${columns.length === 0 ? '' : `(${cols})`} ${source}`;
+  const params = [JSON.stringify(rows)];
+  if (!prefs.representation) {
+    const done = await tx.query(statement, params);
+    return { status: 201, body: null, count: done.affectedRows ?? 0 };
+  }
+  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
+  const sql = `with _ins as (${statement} returning ${returning}) ${jsonSelect('_ins')}`;
+  return { status: 201, ...(await runJson(tx, sql, params, object)) };
+}
+
+async function update(tx: Transaction, target: Target, url: URL, body: unknown, prefs: Preferences, object: boolean): Promise<Result> {
+  if (!isPlainObject(body)) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
+  const columns = Object.keys(body).map((key) => requireColumn(key, target.table, target.columns));
+  if (columns.length === 0) return select(tx, target, url, object);
+  const where = whereClause(parseFilters(url.searchParams, target.table, target.columns), '_row', 2);
+  const assignments = columns.map((c) => `${quoteIdent(c)} = _src.${quoteIdent(c)}`).join(', ');
+  const statement = `update ${target.sqlName} as _row set ${assignments}
+    from json_populate_record(null::${target.sqlName}, $1::json) as _src where ${where.sql}`;
+  const params = [JSON.stringify(body), ...where.params];
+  if (!prefs.representation) {
+    const done = await tx.query(statement, params);
+    return { status: 204, body: null, count: done.affectedRows ?? 0 };
+  }
+  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
+  const sql = `with _upd as (${statement} returning ${returning}) ${jsonSelect('_upd')}`;
+  return { status: 200, ...(await runJson(tx, sql, params, object)) };
+}
+
+function contentRange(method: string, result: Result): string {
+  if (method === 'POST') return '*/*';
+  return result.count === 0 ? '*/*' : `0-${result.count - 1}/*`;
+}
+
+async function execute(req: IncomingMessage, url: URL, target: Target, caller: Caller, ctx: RestContext): Promise<Result> {
+  const object = wantsObject(req);
+  const prefs = parsePreferences(header(req, 'prefer'));
+  const method = req.method ?? '';
+  const body = method === 'POST' || method === 'PATCH' ? await payload(req) : undefined;
+  try {
+    return await asCaller(ctx.db, caller, (tx) => {
+      if (method === 'GET' || method === 'HEAD') return select(tx, target, url, object);
+      if (method === 'POST') return insert(tx, target, url, body, prefs, object);
+      return update(tx, target, url, body, prefs, object);
+    });
+  } catch (error) {
+    if (isDatabaseError(error)) throw fromDatabaseError(error, caller.role === 'anon');
+    throw error;
+  }
+}
+
+export async function handleRest(
+  req: IncomingMessage,
+  res: ServerResponse,
+  url: URL,
+  path: string,
+  apiKeyRole: Role,
+  ctx: RestContext,
+): Promise<void> {
+  const headers = corsHeaders();
+  try {
+    const method = req.method ?? '';
+    if (!['GET', 'HEAD', 'POST', 'PATCH'].includes(method)) {
+      throw new RestError(405, 'PGRST117', `Unsupported HTTP method: ${method}`);
+    }
+    const table = /^\/([A-Za-z_][A-Za-z0-9_]*)$/.exec(path)?.[1];
+    const columns = table === undefined ? undefined : ctx.tables.get(table);
+    if (table === undefined || columns === undefined) {
+      let name = path.slice(1);
+      try {
+        name = decodeURIComponent(name);
+      } catch {
+        // Shown as sent.
+      }
+      throw new RestError(404, 'PGRST205', `Could not find the table 'public.${name}' in the schema cache`);
+    }
+    checkProfile(req);
+    const resolved = resolveCaller(req, apiKeyRole, ctx.keys);
+    if (!resolved.ok) throw TOKEN_ERRORS[resolved.problem];
+    const target = { table, columns, sqlName: `public.${quoteIdent(table)}` };
+    const result = await execute(req, url, target, resolved.caller, ctx);
+    const range = { ...headers, 'Content-Range': contentRange(method, result) };
+    if (result.body === null) return sendEmpty(res, result.status, range);
+    const type = wantsObject(req) ? OBJECT_TYPE : 'application/json';
+    const body = method === 'HEAD' ? '' : result.body;
+    send(res, result.status, body, { ...range, 'Content-Type': `${type}; charset=utf-8` });
+  } catch (error) {
+    if (!(error instanceof RestError)) throw error;
+    const extra: Record<string, string> =
+      error.status === 401 ? { 'WWW-Authenticate': `Bearer error="invalid_token", error_description="${error.message}"` } : {};
+    sendJson(res, error.status, error.body(), { ...headers, ...extra });
+  }
+}

@@ -1,0 +1,240 @@
+// storage/v1: upload without overwrite, download and remove, each object row
+// written and read under the caller's role so the bucket's policies decide.
+import type { PGlite } from '@electric-sql/pglite';
+import { createHash } from 'node:crypto';
+import type { IncomingMessage, ServerResponse } from 'node:http';
+import { asCaller, asOwner, type Caller, type Role } from './database';
+import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
+import { BodyTooLarge, corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendJson } from './http-util';
+import { isDatabaseError } from './rest-error';
+
+export interface StorageContext {
+  db: PGlite;
+  keys: ApiKeys;
+}
+
+/** The hosted service's global upload limit. */
+const UPLOAD_LIMIT = 50 * 1024 * 1024;
+const MAX_KEY_BYTES = 1024;
+
+/** A storage failure: HTTP 400 (500 for its own faults) with the specific status in the body. */
+export class StorageError extends Error {
+  constructor(
+    readonly statusCode: number,
+    readonly error: string,
+    message: string,
+  ) {
+    super(message);
+  }
+}
+
+const bucketNotFound = () => new StorageError(404, 'Bucket not found', 'Bucket not found');
+const invalidKey = (key: string) => new StorageError(400, 'InvalidKey', `Invalid key: ${key}`);
+
+const TOKEN_MESSAGES: Record<TokenProblem, string> = {
+  malformed: 'jwt malformed',
+  signature: 'invalid signature',
+  expired: 'jwt expired',
+  role: 'invalid role',
+};
+
+function sendStorageError(res: ServerResponse, error: StorageError): void {
+  const body = { statusCode: String(error.statusCode), error: error.error, message: error.message };
+  sendJson(res, error.statusCode === 500 ? 500 : 400, body, corsHeaders());
+}
+
+function fromDatabase(error: unknown): StorageError {
+  if (!isDatabaseError(error)) throw error;
+  if (error.code === '23505') return new StorageError(409, 'Duplicate', 'The resource already exists');
+  if (error.code === '42501') return new StorageError(403, 'Unauthorized', 'new row violates row-level security policy');
+  return new StorageError(500, 'DatabaseError', error.message);
+}
+
+/**
+ * An object name stays one key inside its bucket: no empty, "." or ".." parts
+ * and no control characters, so a path can never step out of a folder.
+ */
+function checkKey(key: string): string {
+  const parts = key.split('/');
+  const badPart = parts.some((part) => part === '' || part === '.' || part === '..');
+  if (badPart || /[\u0000-\u001f\u007f]/.test(key) || Buffer.byteLength(key) > MAX_KEY_BYTES) throw invalidKey(key);
+  return key;
+}
+
+function decodePath(raw: string): string {
+  try {
+    return decodeURIComponent(raw);
+  } catch {
+    throw invalidKey(raw);
+  }
+}
+
+interface Bucket {
+  id: string;
+  file_size_limit: string | number | null;
+  allowed_mime_types: string[] | null;
+}
+
+async function findBucket(db: PGlite, id: string): Promise<Bucket> {
+  const bucket = (
+    await db.query<Bucket>('select id, file_size_limit, allowed_mime_types from storage.buckets where id = $1', [id])
+  ).rows[0];
+  if (bucket === undefined) throw bucketNotFound();
+  return bucket;
+}
+
+interface Upload {
+  data: Buffer;
+  contentType: string;
+  cacheControl: string;
+}
+
+async function readUpload(req: IncomingMessage): Promise<Upload> {
+  let body: Buffer;
+  try {
+    body = await readBody(req, UPLOAD_LIMIT);
+  } catch (error) {
+    if (error instanceof BodyTooLarge) throw new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
+    throw error;
+  }
+  const contentType = header(req, 'content-type') ?? 'application/octet-stream';
+  const cacheControl = header(req, 'cache-control') ?? 'no-cache';
+  if (mediaType(contentType) !== 'multipart/form-data') return { data: body, contentType, cacheControl };
+  // Blobs and files arrive as a form whose one file part is the object.
+  let form: FormData;
+  try {
+    form = await new Request('http://local/', { method: 'POST', headers: { 'content-type': contentType }, body: new Uint8Array(body) }).formData();
+  } catch {
+    throw new StorageError(400, 'InvalidRequest', 'The multipart body could not be read');
+  }
+  const file = [...form.values()].find((value): value is File => typeof value !== 'string');
+  if (file === undefined) throw new StorageError(400, 'InvalidRequest', 'No content provided');
+  const control = form.get('cacheControl');
+  return {
+    data: Buffer.from(await file.arrayBuffer()),
+    contentType: file.type || 'application/octet-stream',
+    cacheControl: typeof control === 'string' ? `max-age=${control}` : cacheControl,
+  };
+}
+
+function checkBucketRules(bucket: Bucket, upload: Upload): void {
+  if (bucket.file_size_limit !== null && upload.data.length > Number(bucket.file_size_limit)) {
+    throw new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
+  }
+  const type = mediaType(upload.contentType);
+  if (bucket.allowed_mime_types !== null && bucket.allowed_mime_types.length > 0 && !bucket.allowed_mime_types.includes(type)) {
+    throw new StorageError(415, 'invalid_mime_type', `mime type ${type} is not supported`);
+  }
+}
+
+async function upload(req: IncomingMessage, res: ServerResponse, bucketId: string, key: string, caller: Caller, ctx: StorageContext) {
+  const bucket = await findBucket(ctx.db, bucketId);
+  checkKey(key);
+  const file = await readUpload(req);
+  checkBucketRules(bucket, file);
+  const upsert = header(req, 'x-upsert') === 'true';
+  const owner = typeof caller.claims.sub === 'string' ? caller.claims.sub : null;
+  const metadata = {
+    eTag: `"${createHash('md5').update(file.data).digest('hex')}"`,
+    size: file.data.length,
+    mimetype: file.contentType,
+    cacheControl: file.cacheControl,
+    lastModified: new Date().toISOString(),
+    contentLength: file.data.length,
+    httpStatusCode: 200,
+  };
+  // Overwriting goes through an update, which only an update policy allows.
+  const conflict = upsert
+    ? `on conflict (bucket_id, name) do update set metadata = excluded.metadata, owner = excluded.owner,
+         owner_id = excluded.owner_id, updated_at = now()`
+    : '';
+  let id: string;
+  try {
+    id = await asCaller(ctx.db, caller, async (tx) => {
+      const row = (
+        await tx.query<{ id: string }>(
+          `insert into storage.objects (bucket_id, name, owner, owner_id, metadata) values ($1, $2, $3, $4, $5)
+           ${conflict} returning id`,
+          [bucketId, key, owner, owner, JSON.stringify(metadata)],
+        )
+      ).rows[0];
+      await asOwner(tx);
+      await tx.query(
+        `insert into storage.object_data (object_id, data) values ($1, $2)
+         on conflict (object_id) do update set data = excluded.data`,
+        [row.id, file.data],
+      );
+      return row.id;
+    });
+  } catch (error) {
+    throw fromDatabase(error);
+  }
+  sendJson(res, 200, { Key: `${bucketId}/${key}`, Id: id }, corsHeaders());
+}
+
+async function download(res: ServerResponse, bucketId: string, key: string, caller: Caller, ctx: StorageContext) {
+  await findBucket(ctx.db, bucketId);
+  const found = await asCaller(ctx.db, caller, async (tx) => {
+    const row = (
+      await tx.query<{ id: string; metadata: { mimetype?: string } | null }>(
+        'select id, metadata from storage.objects where bucket_id = $1 and name = $2',
+        [bucketId, key],
+      )
+    ).rows[0];
+    if (row === undefined) return undefined;
+    await asOwner(tx);
+    const data = (await tx.query<{ data: Uint8Array }>('select data from storage.object_data where object_id = $1', [row.id])).rows[0];
+    return { type: row.metadata?.mimetype ?? 'application/octet-stream', data: Buffer.from(data?.data ?? []) };
+  });
+  if (found === undefined) throw new StorageError(404, 'not_found', 'Object not found');
+  send(res, 200, found.data, { ...corsHeaders(), 'Content-Type': found.type });
+}
+
+async function remove(req: IncomingMessage, res: ServerResponse, bucketId: string, caller: Caller, ctx: StorageContext) {
+  await findBucket(ctx.db, bucketId);
+  const body = parseJson(await readBody(req, 1024 * 1024).catch(() => Buffer.alloc(0)));
+  const prefixes = isPlainObject(body) ? body.prefixes : undefined;
+  if (!Array.isArray(prefixes) || prefixes.length === 0 || prefixes.length > 1000 || !prefixes.every((p) => typeof p === 'string')) {
+    throw new StorageError(400, 'InvalidRequest', 'prefixes must be a list of 1 to 1000 object names');
+  }
+  const removed = await asCaller(ctx.db, caller, async (tx) => {
+    const result = await tx.query<{ body: string }>(
+      `with _del as (delete from storage.objects where bucket_id = $1 and name = any($2::text[])
+         returning bucket_id, name, owner, id, updated_at, created_at, last_accessed_at, metadata)
+       select coalesce(json_agg(_del), '[]')::text as body from _del`,
+      [bucketId, prefixes],
+    );
+    return result.rows[0].body;
+  }).catch((error) => {
+    throw fromDatabase(error);
+  });
+  send(res, 200, removed, { ...corsHeaders(), 'Content-Type': 'application/json; charset=utf-8' });
+}
+
+export async function handleStorage(
+  req: IncomingMessage,
+  res: ServerResponse,
+  path: string,
+  apiKeyRole: Role,
+  ctx: StorageContext,
+): Promise<void> {
+  try {
+    const resolved = resolveCaller(req, apiKeyRole, ctx.keys);
+    if (!resolved.ok) throw new StorageError(403, 'Unauthorized', TOKEN_MESSAGES[resolved.problem]);
+    const caller = resolved.caller;
+    const match = /^\/object(?:\/authenticated)?\/([^/]+)(?:\/(.+))?$/.exec(path);
+    const method = req.method ?? '';
+    if (match !== null) {
+      const bucketId = decodePath(match[1]);
+      const key = match[2] === undefined ? undefined : decodePath(match[2]);
+      const isAuthenticatedPath = path.startsWith('/object/authenticated/');
+      if (method === 'POST' && key !== undefined && !isAuthenticatedPath) return await upload(req, res, bucketId, key, caller, ctx);
+      if (method === 'GET' && key !== undefined) return await download(res, bucketId, key, caller, ctx);
+      if (method === 'DELETE' && key === undefined && !isAuthenticatedPath) return await remove(req, res, bucketId, caller, ctx);
+    }
+    sendJson(res, 404, { statusCode: '404', error: 'Not Found', message: `Route ${method}:/storage/v1${path} not found` }, corsHeaders());
+  } catch (error) {
+    if (!(error instanceof StorageError)) throw error;
+    sendStorageError(res, error);
+  }
+}
