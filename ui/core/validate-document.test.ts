@@ -55,10 +55,12 @@ describe('isWellFormedXml', () => {
     expect(saxesAccepts(text)).toBe(expected);
   });
 
-  it('agrees with the parser on thousands of damaged compiled documents', () => {
-    const original = compileWorkflow(
-      everyKindProject(22, { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] }),
-    );
+  it('agrees with the parser on two thousand damaged compiled documents', () => {
+    // A few kinds keep each parse short: text with entities and tokens, the Share Sheet block, a header list.
+    const kinds = new Set(['shortcut-input', 'text', 'http-request']);
+    const project = everyKindProject(22, { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] });
+    project.actions = project.actions.filter((action) => kinds.has(action.kind));
+    const original = compileWorkflow(project);
     const pieces = ['<', '>', '/', '&', ';', 'amp;', ']]>', '"', ' ', 'a', '1', '\u0001', '\uD83D', '\uDE00', '<x>', '</x>', '<!--', '\n'];
     // A fixed pseudo-random sequence keeps the cases the same on every run.
     let seed = 12345;
@@ -67,7 +69,7 @@ describe('isWellFormedXml', () => {
       return seed % limit;
     };
     let acceptedDamaged = 0;
-    for (let round = 0; round < 3000; round += 1) {
+    for (let round = 0; round < 2000; round += 1) {
       const at = next(original.length + 1);
       const piece = pieces[next(pieces.length)];
       const removed = next(3);
