@@ -1,0 +1,55 @@
+// Start-up: capture the start deep links, connect to the display, build the
+// window `main` on the embedded page and run until it is closed.
+#include <cstdlib>
+#include <iostream>
+#include <string_view>
+
+#include "app/identity.hpp"
+#include "app/main_window.hpp"
+#include "assets/asset_server.hpp"
+#include "bridge/deep_links.hpp"
+#include "bridge/dispatcher.hpp"
+#include "build_settings.hpp"
+#include "shell/shell.hpp"
+
+namespace {
+
+int fatal(std::string_view description) {
+  std::cerr << "error while running Stepwright: " << description << '\n';
+  return 101;
+}
+
+bool automation_requested() {
+  const char* value = std::getenv("STEPWRIGHT_AUTOMATION");
+  return value != nullptr && std::string_view(value) == "1";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  using namespace stepwright;
+  // Before anything else, so they exist before the window does.
+  const shell::StartDeepLinks start_links = start_deep_links(argc, argv);
+  const shell::AppIdentity identity = app::identity();
+
+  auto created = shell::create_shell(argc, argv, identity);
+  if (!created) return fatal(created.error());
+  shell::Shell& shell = **created;
+  // Announced as it is captured; no page exists yet to receive it.
+  if (start_links) shell.emit(shell::new_deep_link_event, *start_links);
+
+  const Dispatcher dispatcher(SigningService{std::string(settings::signing_endpoint),
+                                             std::string(settings::signing_origin)});
+  const shell::AppConfig config{
+      .identity = identity,
+      .window = app::main_window(),
+      .entry_path = app::entry_path,
+      .assets = embedded_assets(),
+      .backend_url = std::string(settings::backend_url),
+      .dispatcher = &dispatcher,
+      .start_deep_links = start_links,
+      .automation = automation_requested(),
+  };
+  if (const auto ran = shell.run(config); !ran) return fatal(ran.error());
+  return 0;
+}

@@ -1,0 +1,29 @@
+// The one window, `main`. Every setting not listed is the shell's default.
+#pragma once
+
+#include "shell/shell.hpp"
+
+namespace stepwright::app {
+
+inline shell::WindowSettings main_window() {
+  return {
+      .label = "main",
+      .title = "Flowkiln \u2014 Build Apple Shortcuts for iPhone",
+      .width = 600,
+      .height = 820,
+      .min_width = 420,
+      .min_height = 640,
+      .centred = true,
+      .resizable = true,
+      .maximizable = true,
+      .decorated = true,
+      .visible = true,
+      .focused = true,
+      .page_zoom = false,
+  };
+}
+
+// The embedded page the window opens.
+inline constexpr const char* entry_path = "/index.html";
+
+}  // namespace stepwright::app
