@@ -1,6 +1,7 @@
 #include <brotli/encode.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 
 #include "assets/asset_server.hpp"
@@ -128,6 +129,19 @@ TEST(ContentSecurityPolicy, OneHashSourcePerInjectedScript) {
                        "'sha256-K7e5NN5mcMBoDsZDwGIMNl8xV6/FUEpgL6y5UfBJ4rE=' "
                        "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='"))
       << policy;
+}
+
+// The generated table of this build: every entry must come back out of the
+// compression the generator put it in; a build without a page serves nothing.
+TEST(EmbeddedAssets, EveryEntryOfTheBuildsTableIsServed) {
+  const auto table = embedded_assets();
+  for (const auto& entry : table) {
+    const auto served = serve_asset(entry.path, table, kSettings);
+    ASSERT_TRUE(served.has_value()) << entry.path;
+    EXPECT_EQ(served->path, entry.path);
+  }
+  EXPECT_EQ(serve_asset("/", table, kSettings).has_value(),
+            std::ranges::any_of(table, [](const auto& e) { return e.path == "/index.html"; }));
 }
 
 }  // namespace

@@ -87,7 +87,8 @@ void Dispatcher::invoke(std::string_view command_name, const json& args, TaskRun
     reply(std::move(result));
     return;
   }
-  // The task owns copies of everything it needs: this dispatcher may be gone by then.
+  // The task copies what it needs, as this dispatcher may be gone when it runs; the
+  // runner itself outlives its tasks.
   auto task = [command, args, signing = signing_, &runner, reply]() {
     CommandResult result = run_guarded(*command, args, signing);
     runner.post_to_main([reply, result = std::move(result)]() { reply(result); });
