@@ -9,7 +9,6 @@
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
 #include "commands/project_files.hpp"
-#include "commands/utf8.hpp"
 
 namespace stepwright {
 namespace {
@@ -89,7 +88,7 @@ CommandResult read_project(std::string_view path) {
   auto content = read_file_up_to(native.c_str(), kProjectSizeLimit);
   if (!content) return read_failure(describe_os_error(content.error()));
   if (content->size() > kProjectSizeLimit) return std::unexpected("The selected project is too large.");
-  if (utf8_lossy(*content) != *content) return read_failure("the file is not valid UTF-8 text");
+  if (!is_well_formed_utf8(*content)) return read_failure("the file is not valid UTF-8 text");
   // Returned unchanged: a byte-order mark stays part of the text.
   return nlohmann::json(std::move(*content));
 }

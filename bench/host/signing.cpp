@@ -1,0 +1,39 @@
+// A signing call answered by a local server with a 1 MB signed file, end to end
+// through the dispatcher, the reply serialised as the shell sends it
+// (budget: median 60 ms).
+#include <benchmark/benchmark.h>
+
+#include "../../host/tests/support/sample_shortcut.hpp"
+#include "../../host/tests/support/temp_home.hpp"
+#include "../../host/tests/test_signing_server.hpp"
+#include "bridge/dispatcher.hpp"
+#include "bridge/immediate_task_runner.hpp"
+
+namespace {
+
+using namespace stepwright;
+
+void BM_SignAndStage1MB(benchmark::State& state) {
+  testing::TempHome home;
+  std::string signed_file = "AEA1";
+  for (int i = 0; signed_file.size() < 1'000'000; ++i) signed_file += static_cast<char>(i * 7);
+  const std::string answer =
+      testing::http_answer("200 OK", "Content-Type: application/octet-stream\r\n", signed_file);
+  testing::LocalHttpServer server([&answer](const testing::ReceivedRequest&) { return answer; });
+
+  const Dispatcher dispatcher({server.url("/sign"), server.origin()});
+  ImmediateTaskRunner runner;
+  const nlohmann::json args = {
+      {"request", {{"name", "Morning routine"}, {"xml", testing::sample_property_list()}}}};
+  for (auto _ : state) {
+    std::string reply;
+    dispatcher.invoke("sign_and_stage_shortcut", args, runner, [&](CommandResult result) {
+      if (!result) return state.SkipWithError(result.error().c_str());
+      reply = result->dump();
+    });
+    benchmark::DoNotOptimize(reply);
+  }
+}
+BENCHMARK(BM_SignAndStage1MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly()->UseRealTime();
+
+}  // namespace
