@@ -1,5 +1,5 @@
 import { defineConfig } from 'vite';
-import { loadBuildSettings } from './config/load-settings';
+import { loadBuildSettings } from './config/load-settings.ts';
 
 const settings = loadBuildSettings();
 

@@ -1,0 +1,53 @@
+// The built page in a plain browser: it must start without the native host and
+// never load the host's bridge modules.
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { launchChromium, type ChromiumSession } from './chromium';
+import { serveDist, type DistServer } from './serve-dist';
+
+let server: DistServer;
+let chromium: ChromiumSession;
+
+beforeAll(async () => {
+  server = await serveDist();
+  chromium = await launchChromium();
+});
+
+afterAll(async () => {
+  await chromium?.close();
+  await server?.close();
+});
+
+describe('the entry page outside the host', () => {
+  test('shows the product with its title, language and manifest, loading only the page itself', async () => {
+    const page = await chromium.browser.newPage();
+    const scripts: string[] = [];
+    const errors: string[] = [];
+    page.on('request', (request) => {
+      if (request.resourceType() === 'script') scripts.push(new URL(request.url()).pathname);
+    });
+    page.on('pageerror', (error) => errors.push(error.message));
+
+    await page.goto(`${server.origin}/auth/callback`);
+    await expect.poll(() => page.locator('#app').innerText()).toContain('Flowkiln');
+
+    expect(await page.title()).toBe('Stepwright');
+    expect(await page.getAttribute('html', 'lang')).toBe('en');
+    expect(await page.getAttribute('meta[name="theme-color"]', 'content')).toBe('#10201b');
+    expect(await page.locator('#app').innerText()).toContain('1.0.4');
+    expect(errors).toEqual([]);
+    // Only the entry script: the bridge modules are for the native host.
+    expect(scripts).toHaveLength(1);
+
+    const manifest = await (await fetch(`${server.origin}/manifest.webmanifest`)).json();
+    expect(manifest).toEqual({
+      name: 'Stepwright',
+      short_name: 'Shortcuts',
+      description: 'Create useful Windows shortcuts without digging through settings.',
+      start_url: '/',
+      display: 'standalone',
+      background_color: '#f4f1e9',
+      theme_color: '#10201b',
+    });
+    await page.close();
+  });
+});
