@@ -1,0 +1,99 @@
+// Commands and facilities called from the page through the real bridge.
+import { existsSync, readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { callHost } from '../support/host-api';
+import { distDir, NativeHarness } from '../support/native-app';
+import { PageError, type Session } from '../support/webdriver';
+
+const SHORTCUT_XML = `<?xml version="1.0" encoding="UTF-8"?>
+<plist version="1.0"><dict><key>WFWorkflowActions</key><array><dict>
+<key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.comment</string>
+</dict></array></dict></plist>
+`;
+
+async function rejection(promise: Promise<unknown>): Promise<unknown> {
+  try {
+    await promise;
+  } catch (error) {
+    if (error instanceof PageError) return error.value;
+    throw error;
+  }
+  throw new Error('The call succeeded.');
+}
+
+describe('the command bridge', () => {
+  const harness = new NativeHarness();
+  let session: Session;
+
+  beforeAll(async () => {
+    await harness.start();
+    session = await harness.launch();
+  });
+
+  afterAll(async () => {
+    await session?.close();
+    await harness.stop();
+  });
+
+  it('saves an unsigned shortcut into Downloads and answers its path', async () => {
+    const answer = await callHost(session, 'invokeCommand', 'save_unsigned_shortcut', {
+      request: { name: 'Morning Routine', xml: SHORTCUT_XML },
+    });
+    const path = join(harness.profile.downloads, 'Morning Routine.unsigned.shortcut');
+    expect(answer).toEqual({ path });
+    expect(readFileSync(path, 'utf8')).toBe(SHORTCUT_XML);
+  });
+
+  it.each([
+    [
+      'a missing argument',
+      'save_unsigned_shortcut',
+      {},
+      'invalid args `request` for command `save_unsigned_shortcut`: command save_unsigned_shortcut missing required key request',
+    ],
+    [
+      'a name the checks refuse',
+      'save_unsigned_shortcut',
+      { request: { name: 'a/b', xml: SHORTCUT_XML } },
+      'The shortcut name contains characters Windows does not allow.',
+    ],
+  ])('rejects with the command’s own sentence for %s, writing nothing', async (_, name, args, error) => {
+    const before = readdirSync(harness.profile.downloads);
+    expect(await rejection(callHost(session, 'invokeCommand', name, args))).toBe(error);
+    expect(readdirSync(harness.profile.downloads)).toEqual(before);
+  });
+
+  it('refuses a command name that differs only in letter case', async () => {
+    const error = await rejection(
+      callHost(session, 'invokeCommand', 'Save_Unsigned_Shortcut', {
+        request: { name: 'Cased', xml: SHORTCUT_XML },
+      }),
+    );
+    expect(error).toEqual(expect.stringContaining('Save_Unsigned_Shortcut'));
+    expect(existsSync(join(harness.profile.downloads, 'Cased.unsigned.shortcut'))).toBe(false);
+  });
+
+  it.each(['file:///etc/passwd', 'javascript:alert(1)', 'stepwright://auth?code=1', 'not a url'])(
+    'refuses to open %s',
+    async (url) => {
+      expect(await rejection(callHost(session, 'openExternalUrl', url))).toBe(
+        'Only http, https, mailto and tel addresses can be opened.',
+      );
+    },
+  );
+
+  it('subscribes to host events and unsubscribes, with nothing raised meanwhile', async () => {
+    const received = await session.evaluate<unknown[]>(
+      `const [chunks] = args;
+       const core = await import(chunks.find((c) => c.includes('/core-')));
+       const seen = [];
+       const stop = await core.listenHostEvent('new-deep-link', (p) => seen.push(p));
+       await new Promise((r) => setTimeout(r, 100));
+       stop();
+       return seen;`,
+      readdirSync(join(distDir(), 'assets')).map((n) => `/assets/${n}`),
+    );
+    expect(received).toEqual([]);
+  });
+});

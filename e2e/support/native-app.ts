@@ -1,0 +1,130 @@
+// Runs the real application under Xvfb through WebKitWebDriver, with a
+// temporary HOME and XDG directories for the whole run.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { createServer } from 'node:net';
+import { tmpdir } from 'node:os';
+import { join, resolve } from 'node:path';
+import { createSession, driverReady, type Session } from './webdriver';
+
+const repoRoot = resolve(import.meta.dirname, '../..');
+
+export function appBinary(): string {
+  const buildDir = process.env.STEPWRIGHT_BUILD_DIR ?? join(repoRoot, 'build/host');
+  return join(resolve(repoRoot, buildDir), 'stepwright');
+}
+
+export function distDir(): string {
+  return join(repoRoot, 'dist');
+}
+
+async function waitFor(check: () => boolean | Promise<boolean>, what: string, ms = 20000) {
+  const deadline = Date.now() + ms;
+  while (!(await check())) {
+    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${what}.`);
+    await new Promise((r) => setTimeout(r, 50));
+  }
+}
+
+function freePort(): Promise<number> {
+  return new Promise((resolvePort, reject) => {
+    const server = createServer();
+    server.once('error', reject);
+    server.listen(0, '127.0.0.1', () => {
+      const address = server.address();
+      server.close(() => resolvePort(typeof address === 'object' && address ? address.port : 0));
+    });
+  });
+}
+
+function stop(child: ChildProcess | undefined): Promise<void> {
+  if (!child || child.exitCode !== null || child.signalCode !== null) return Promise.resolve();
+  return new Promise((done) => {
+    child.once('exit', () => done());
+    child.kill('SIGTERM');
+  });
+}
+
+// The first display number with neither a lock file nor a socket.
+function freeDisplay(): number {
+  for (let n = 90; n < 200; n++) {
+    if (!existsSync(`/tmp/.X${n}-lock`) && !existsSync(`/tmp/.X11-unix/X${n}`)) return n;
+  }
+  throw new Error('No free X display number.');
+}
+
+export interface Profile {
+  home: string;
+  downloads: string;
+  env: Record<string, string>;
+}
+
+export function temporaryProfile(): Profile {
+  const home = mkdtempSync(join(tmpdir(), 'flowkiln-e2e-'));
+  const downloads = join(home, 'Downloads');
+  const runtime = join(home, 'runtime');
+  for (const dir of [downloads, join(home, 'data'), join(home, 'cache'), join(home, 'config')]) {
+    mkdirSync(dir, { recursive: true });
+  }
+  mkdirSync(runtime, { mode: 0o700 });
+  return {
+    home,
+    downloads,
+    env: {
+      HOME: home,
+      XDG_DATA_HOME: join(home, 'data'),
+      XDG_CACHE_HOME: join(home, 'cache'),
+      XDG_CONFIG_HOME: join(home, 'config'),
+      XDG_RUNTIME_DIR: runtime,
+    },
+  };
+}
+
+// One display, one driver and one profile, shared by the sessions of a test file.
+export class NativeHarness {
+  profile = temporaryProfile();
+  private xvfb: ChildProcess | undefined;
+  private driver: ChildProcess | undefined;
+  private base = '';
+  display = process.env.DISPLAY ?? '';
+
+  async start(): Promise<void> {
+    if (!this.display) {
+      const number = freeDisplay();
+      this.display = `:${number}`;
+      this.xvfb = spawn('Xvfb', [this.display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
+        stdio: 'ignore',
+      });
+      await waitFor(() => existsSync(`/tmp/.X11-unix/X${number}`), 'Xvfb');
+    }
+    const port = await freePort();
+    this.base = `http://127.0.0.1:${port}`;
+    this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
+      stdio: 'ignore',
+      env: {
+        PATH: process.env.PATH ?? '/usr/bin:/bin',
+        DISPLAY: this.display,
+        STEPWRIGHT_AUTOMATION: '1',
+        ...this.profile.env,
+      },
+    });
+    await waitFor(() => driverReady(this.base), 'WebKitWebDriver');
+  }
+
+  // Starts the application with the given command-line arguments and waits
+  // for its page to be ready.
+  async launch(args: string[] = []): Promise<Session> {
+    const session = await createSession(this.base, appBinary(), args);
+    await waitFor(
+      async () => (await session.execute<string>('return document.readyState')) === 'complete',
+      'the entry page',
+    );
+    return session;
+  }
+
+  async stop(): Promise<void> {
+    await stop(this.driver);
+    await stop(this.xvfb);
+    rmSync(this.profile.home, { recursive: true, force: true });
+  }
+}

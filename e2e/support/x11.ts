@@ -1,0 +1,47 @@
+// What the X server knows about a window: for checks the page cannot see
+// (the window's title, place, minimum size and icon).
+import { execFileSync } from 'node:child_process';
+
+export interface X11Window {
+  id: string;
+  title: string;
+  width: number;
+  height: number;
+  x: number;
+  y: number;
+}
+
+// Top-level windows with a title, as `xwininfo -root -tree` lists them.
+export function topLevelWindows(display: string): X11Window[] {
+  const tree = execFileSync('xwininfo', ['-root', '-tree'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+  });
+  const windows: X11Window[] = [];
+  const line = /^\s+(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/;
+  for (const text of tree.split('\n')) {
+    const match = line.exec(text);
+    if (!match) continue;
+    const [, id, title, width, height, x, y] = match;
+    windows.push({ id, title, width: +width, height: +height, x: +x, y: +y });
+  }
+  return windows;
+}
+
+export function windowProperties(display: string, id: string, ...names: string[]): string {
+  // -len: the 256-pixel icon is longer than xprop prints by default.
+  return execFileSync('xprop', ['-len', '1000000', '-id', id, ...names], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+  });
+}
+
+export function screenSize(display: string): { width: number; height: number } {
+  const info = execFileSync('xwininfo', ['-root'], {
+    env: { ...process.env, DISPLAY: display },
+    encoding: 'utf8',
+  });
+  const width = /Width: (\d+)/.exec(info)?.[1];
+  const height = /Height: (\d+)/.exec(info)?.[1];
+  return { width: Number(width), height: Number(height) };
+}
