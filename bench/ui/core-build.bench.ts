@@ -1,36 +1,32 @@
-// Budget: compiling and validating a 500-action project takes at most 5 ms (median).
-import { expect, test } from 'vitest';
-import { compileWorkflow, validateProject } from '../../ui/core/index';
+// compileWorkflow followed by validateProject of a 500-action project of every kind.
+import { bench, describe } from 'vitest';
+import { compileWorkflow, validateProject, type WorkflowSettings } from '../../ui/core/index';
 import { everyKindProject } from '../../ui/core/validate-fixtures';
-import { expectMedianWithin } from './budget';
 
-const BUDGET_MS = 5;
-const shared = { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] };
+const shared: WorkflowSettings = { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] };
 
-test.for([
-  ['run normally', undefined],
-  ['in the Share Sheet', shared],
-] as const)('compile and validate 500 actions of every kind, %s', async ([name, workflow], { bench }) => {
+function validProject(workflow?: WorkflowSettings) {
   const project = everyKindProject(500, workflow);
-  // The project must be a valid one, or the validator would take a shorter path.
-  expect(validateProject(project, compileWorkflow(project)).valid).toBe(true);
+  // An invalid project would take shorter paths through the validator.
+  if (!validateProject(project, compileWorkflow(project)).valid) throw new Error('The benchmark project is not valid.');
+  return project;
+}
 
-  let report = validateProject(project, '');
-  const result = await bench('compileWorkflow + validateProject', () => {
-    report = validateProject(project, compileWorkflow(project));
-  }).run();
-  expect(report.valid).toBe(true);
-  expectMedianWithin(`compileWorkflow + validateProject, ${name}`, result.latency, BUDGET_MS);
-});
+describe('compile and validate 500 actions', () => {
+  const normal = validProject();
+  const inShareSheet = validProject(shared);
 
-// Not budgeted on its own: shows how the combined figure splits.
-test('validateProject alone, 500 actions of every kind', async ({ bench }) => {
-  const project = everyKindProject(500, shared);
-  const compiled = compileWorkflow(project);
-  let report = validateProject(project, '');
-  const result = await bench('validateProject', () => {
-    report = validateProject(project, compiled);
-  }).run();
-  expect(report.valid).toBe(true);
-  console.info(`validateProject alone: median ${result.latency.p50.toFixed(2)} ms`);
+  bench('run normally', () => {
+    validateProject(normal, compileWorkflow(normal));
+  });
+
+  bench('in the Share Sheet', () => {
+    validateProject(inShareSheet, compileWorkflow(inShareSheet));
+  });
+
+  // Not budgeted on its own: shows how the figures split between the two steps.
+  const compiled = compileWorkflow(inShareSheet);
+  bench('validateProject alone', () => {
+    validateProject(inShareSheet, compiled);
+  });
 });

@@ -1,5 +1,9 @@
 #!/usr/bin/env bash
-# Runs the page benchmarks; each checks its median against its budget and fails above it.
+# Runs the page benchmarks, then checks each median against its budget
+# (check-budgets.ts); exits non-zero when one is over.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
-exec npx vitest bench --run --config bench/ui/vitest.config.ts "$@"
+report=build/bench/ui.json
+mkdir -p "$(dirname "$report")"
+npx vitest bench --run --config bench/ui/vitest.config.ts --outputJson "$report" "$@"
+npx tsx bench/ui/check-budgets.ts "$report"

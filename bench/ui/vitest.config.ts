@@ -7,10 +7,5 @@ export default defineConfig({
   test: {
     include: [],
     benchmark: { include: ['bench/ui/**/*.bench.ts'] },
-    testTimeout: 120_000,
-    // Plain Node imports (TypeScript stripped by tsx): the module runner's
-    // export getters would otherwise add their cost to every call measured.
-    experimental: { viteModuleRunner: false, nodeLoader: false },
-    execArgv: ['--import', 'tsx'],
   },
 });

@@ -1,0 +1,39 @@
+// Compares the medians of a benchmark report with their budgets; exits 1 when
+// one is over budget or missing from the report.
+import { readFileSync } from 'node:fs';
+
+const BUDGETS_MS: Record<string, number> = {
+  'compile and validate 500 actions > run normally': 5,
+  'compile and validate 500 actions > in the Share Sheet': 5,
+  'project file near 2,000,000 bytes > parseProject': 30,
+  'project file near 2,000,000 bytes > serializeProject': 30,
+};
+
+interface Report {
+  files: { groups: { fullName: string; benchmarks: { name: string; median: number }[] }[] }[];
+}
+
+const report = JSON.parse(readFileSync(process.argv[2], 'utf8')) as Report;
+const medians = new Map<string, number>();
+for (const file of report.files) {
+  for (const group of file.groups) {
+    // Group names start with the file path; budgets are keyed by the describe name.
+    const groupName = group.fullName.split(' > ').slice(1).join(' > ');
+    for (const { name, median } of group.benchmarks) medians.set(`${groupName} > ${name}`, median);
+  }
+}
+
+let failed = false;
+for (const [name, median] of medians) {
+  const budget = BUDGETS_MS[name];
+  const verdict = budget === undefined ? '' : median <= budget ? `  within ${budget} ms` : `  OVER ${budget} ms`;
+  console.log(`${median.toFixed(2).padStart(8)} ms median  ${name}${verdict}`);
+  if (budget !== undefined && median > budget) failed = true;
+}
+for (const name of Object.keys(BUDGETS_MS)) {
+  if (!medians.has(name)) {
+    console.log(`missing from the report: ${name}`);
+    failed = true;
+  }
+}
+process.exit(failed ? 1 : 0);
