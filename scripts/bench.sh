@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# Runs every benchmark and checks it against its budget: the page's authoring
+# core (Vitest bench), the host's commands (Google Benchmark) and the real
+# application under Xvfb.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+bash scripts/build.sh
+echo "== page benchmarks"
+bash bench/ui/run.sh
+echo "== host benchmarks"
+for bench in build/host/bench_*; do
+  [ -x "$bench" ] || continue
+  echo "-- ${bench##*/}"
+  "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
+done
+if [ -x bench/native/run.sh ]; then
+  echo "== application benchmarks"
+  bash bench/native/run.sh
+fi
