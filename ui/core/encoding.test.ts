@@ -170,6 +170,28 @@ describe('derivedUuid', () => {
     expect(seen.size).toBe(id.length + 5);
   });
 
+  // Outputs of the 128-bit hash for texts longer than 32 digits, pinned so that
+  // every project keeps its UUIDs across changes to how the hash is computed.
+  it.each([
+    [id, undefined, '759DC5BB-BFDC-428A-88B2-618055516964'],
+    [id, 'ask', 'DB57532D-D56F-39E9-AF2A-038EDE3AFCAD'],
+    [id, 'group', '991DB4AD-E805-E076-337D-147392E3F297'],
+    [id, 'fallback', 'D686BEBE-F51E-E925-2942-F03CD3AEBA9A'],
+    [id, 'input', '080215D7-EB05-E076-337D-2F831A2D7A50'],
+    ['00000000-0000-4000-8000-000000000000', undefined, '2813A964-7850-E3B1-B7D1-363F1949564F'],
+    ['ffffffff-ffff-4fff-bfff-ffffffffffff', 'input', 'FCA83BC7-F148-529D-D7E3-648299E68297'],
+    ['Ångström café № 7 — ☕', 'ask', '402E51EA-A4E2-5987-874B-48176F550D35'],
+    ['😀😀😀😀😀😀😀😀', '0000', 'E00AFD39-3749-DF1F-06EA-FB8AA3D914EF'],
+    ['abcdefghijklmnop', '', '531BB2F5-6837-F202-8A40-40A7A72C5AEF'],
+    ['', 'a very long suffix beyond thirty-two digits', '4CE34B1D-78B3-C691-FFF7-AF866E4AC447'],
+    ['x'.repeat(1000), 'fallback', '94B51C44-7B43-84A5-B6A3-6AAF432BDA25'],
+    // Short enough to stay readable: a lone surrogate, U+0000 and U+FFFF.
+    ['\uD800 lone', 'group', 'D800206C-6F6E-652D-6772-6F7570000000'],
+    ['\u0000\uFFFF\u00FF', 'input', '0FFFFFF2-D696-E707-5740-000000000000'],
+  ])('hashes %j with suffix %j to a fixed UUID', (longId, suffix, expected) => {
+    expect(derivedUuid(longId, suffix)).toBe(expected);
+  });
+
   it('keeps the boundary between id and suffix', () => {
     expect(derivedUuid(`${id}-a`, 'sk')).not.toBe(derivedUuid(id, 'a-sk'));
   });
