@@ -138,6 +138,7 @@ export async function startLocalBackend(options: LocalBackendOptions): Promise<L
     throw error;
   }
   const url = `http://${host}:${port}`;
+  let closing: Promise<void> | undefined;
   return {
     url,
     publishableKey: keys.publishableKey,
@@ -146,12 +147,13 @@ export async function startLocalBackend(options: LocalBackendOptions): Promise<L
     testAccount: { email: TEST_ACCOUNT_EMAIL, password: secrets.testPassword },
     signing,
     db,
-    async close() {
-      await new Promise<void>((resolve) => {
+    close() {
+      // Closing twice is harmless: the second call waits for the first.
+      closing ??= new Promise<void>((resolve) => {
         server.close(() => resolve());
         server.closeAllConnections();
-      });
-      await db.close();
+      }).then(() => db.close());
+      return closing;
     },
   };
 }
