@@ -122,6 +122,11 @@ export class NativeHarness {
     return session;
   }
 
+  // The application processes are the driver's children.
+  get driverPid(): number | undefined {
+    return this.driver?.pid;
+  }
+
   async stop(): Promise<void> {
     await stop(this.driver);
     await stop(this.xvfb);
