@@ -26,7 +26,6 @@ import {
 } from './auth-store';
 import { bearerToken, resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
 import {
-  BodyTooLarge,
   corsHeaders,
   isPlainObject,
   parseJson,
@@ -53,13 +52,8 @@ function responseHeaders(): Headers {
 }
 
 async function jsonBody(req: IncomingMessage): Promise<Record<string, unknown>> {
-  let body: Buffer;
-  try {
-    body = await readBody(req, BODY_LIMIT);
-  } catch (error) {
-    if (error instanceof BodyTooLarge) throw new AuthError(413, 'request_too_large', 'Request body too large');
-    throw error;
-  }
+  const body = await readBody(req, BODY_LIMIT);
+  if (body === null) throw new AuthError(413, 'request_too_large', 'Request body too large');
   const value = body.length === 0 ? {} : parseJson(body);
   if (!isPlainObject(value)) throw new AuthError(400, 'bad_json', 'Could not parse request body as JSON');
   return value;

@@ -3,14 +3,8 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 
 export type Headers = Record<string, string>;
 
-/** A request body above its route's limit; each service renders it in its own error shape. */
-export class BodyTooLarge extends Error {
-  constructor(readonly limit: number) {
-    super(`The request body is larger than ${limit} bytes.`);
-  }
-}
-
-export async function readBody(req: IncomingMessage, limit: number): Promise<Buffer> {
+/** The whole body, or null when it is larger than the route's limit (each service words that itself). */
+export async function readBody(req: IncomingMessage, limit: number): Promise<Buffer | null> {
   const chunks: Buffer[] = [];
   let size = 0;
   for await (const chunk of req) {
@@ -19,8 +13,7 @@ export async function readBody(req: IncomingMessage, limit: number): Promise<Buf
     if (size > limit) continue;
     chunks.push(chunk as Buffer);
   }
-  if (size > limit) throw new BodyTooLarge(limit);
-  return Buffer.concat(chunks);
+  return size > limit ? null : Buffer.concat(chunks);
 }
 
 export function send(res: ServerResponse, status: number, body: string | Buffer, headers: Headers = {}): void {

@@ -31,7 +31,7 @@ export async function handleLocal(
   }
   if (route === 'GET /sign') return sendJson(res, 200, signing.current);
   if (route === 'PUT /sign') {
-    const mode = parseSigningMode(parseJson(await readBody(req, 4096).catch(() => Buffer.alloc(0))));
+    const mode = parseSigningMode(parseJson((await readBody(req, 4096)) ?? Buffer.alloc(0)));
     if (typeof mode === 'string') return sendJson(res, 400, { error: mode });
     signing.current = mode;
     return sendJson(res, 200, mode);

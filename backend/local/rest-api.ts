@@ -4,7 +4,7 @@ import type { PGlite } from '@electric-sql/pglite';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { asCaller, quoteIdent, type Caller, type Role, type Transaction } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
-import { BodyTooLarge, corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
+import { corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
 import { fromDatabaseError, isDatabaseError, RestError } from './rest-error';
 import {
   parseFilters,
@@ -64,13 +64,8 @@ async function payload(req: IncomingMessage): Promise<unknown> {
   if (type !== 'application/json' && type !== '') {
     throw new RestError(415, 'PGRST107', `The Content-Type header "${type}" is not supported`);
   }
-  let body: Buffer;
-  try {
-    body = await readBody(req, BODY_LIMIT);
-  } catch (error) {
-    if (error instanceof BodyTooLarge) throw new RestError(413, 'PGRST102', 'The request body is too large');
-    throw error;
-  }
+  const body = await readBody(req, BODY_LIMIT);
+  if (body === null) throw new RestError(413, 'PGRST102', 'The request body is too large');
   const value = parseJson(body);
   if (value === undefined) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
   return value;
@@ -99,6 +94,26 @@ async function runJson(tx: Transaction, sql: string, params: unknown[], object: 
   return { body: object ? row.one : row.body, count: row.n };
 }
 
+/** Runs an insert or update, returning the changed rows when they are asked for. */
+async function change(
+  tx: Transaction,
+  target: Target,
+  url: URL,
+  statement: string,
+  params: unknown[],
+  prefs: Preferences,
+  object: boolean,
+  status: { minimal: number; representation: number },
+): Promise<Result> {
+  if (!prefs.representation) {
+    const done = await tx.query(statement, params);
+    return { status: status.minimal, body: null, count: done.affectedRows ?? 0 };
+  }
+  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
+  const sql = `with _changed as (${statement} returning ${returning}) ${jsonSelect('_changed')}`;
+  return { status: status.representation, ...(await runJson(tx, sql, params, object)) };
+}
+
 async function select(tx: Transaction, target: Target, url: URL, object: boolean): Promise<Result> {
   const cols = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
   const where = whereClause(parseFilters(url.searchParams, target.table, target.columns), '_row', 1);
@@ -125,14 +140,7 @@ async function insert(tx: Transaction, target: Target, url: URL, body: unknown, 
       ? `select from json_array_elements($1::json)`
       : `select ${cols} from json_populate_recordset(null::${target.sqlName}, $1::json)`;
   const statement = `insert into ${target.sqlName} as _row ${columns.length === 0 ? '' : `(${cols})`} ${source}`;
-  const params = [JSON.stringify(rows)];
-  if (!prefs.representation) {
-    const done = await tx.query(statement, params);
-    return { status: 201, body: null, count: done.affectedRows ?? 0 };
-  }
-  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
-  const sql = `with _ins as (${statement} returning ${returning}) ${jsonSelect('_ins')}`;
-  return { status: 201, ...(await runJson(tx, sql, params, object)) };
+  return change(tx, target, url, statement, [JSON.stringify(rows)], prefs, object, { minimal: 201, representation: 201 });
 }
 
 async function update(tx: Transaction, target: Target, url: URL, body: unknown, prefs: Preferences, object: boolean): Promise<Result> {
@@ -144,13 +152,7 @@ async function update(tx: Transaction, target: Target, url: URL, body: unknown, 
   const statement = `update ${target.sqlName} as _row set ${assignments}
     from json_populate_record(null::${target.sqlName}, $1::json) as _src where ${where.sql}`;
   const params = [JSON.stringify(body), ...where.params];
-  if (!prefs.representation) {
-    const done = await tx.query(statement, params);
-    return { status: 204, body: null, count: done.affectedRows ?? 0 };
-  }
-  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
-  const sql = `with _upd as (${statement} returning ${returning}) ${jsonSelect('_upd')}`;
-  return { status: 200, ...(await runJson(tx, sql, params, object)) };
+  return change(tx, target, url, statement, params, prefs, object, { minimal: 204, representation: 200 });
 }
 
 function contentRange(method: string, result: Result): string {

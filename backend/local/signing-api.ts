@@ -2,7 +2,7 @@
 // gets a file that begins with "AEA1"; the local control endpoint switches it to
 // each kind of failure the signing command must recognise.
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import { BodyTooLarge, header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
+import { header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
 
 export type SigningMode =
   | { mode: 'signed' }
@@ -50,13 +50,8 @@ function readSigningRequest(req: IncomingMessage, body: Buffer): { shortcut: str
 }
 
 export async function handleSign(req: IncomingMessage, res: ServerResponse, state: SigningState): Promise<void> {
-  let body: Buffer;
-  try {
-    body = await readBody(req, BODY_LIMIT);
-  } catch (error) {
-    if (error instanceof BodyTooLarge) return sendJson(res, 413, { error: 'The shortcut is too large.' });
-    throw error;
-  }
+  const body = await readBody(req, BODY_LIMIT);
+  if (body === null) return sendJson(res, 413, { error: 'The shortcut is too large.' });
   state.last = {
     headers: Object.fromEntries(
       ['user-agent', 'origin', 'referer', 'content-type'].map((name) => [name, header(req, name) ?? null]),

@@ -5,7 +5,7 @@ import { createHash } from 'node:crypto';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { asCaller, asOwner, type Caller, type Role } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
-import { BodyTooLarge, corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendJson } from './http-util';
+import { corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendJson } from './http-util';
 import { isDatabaseError } from './rest-error';
 
 export interface StorageContext {
@@ -29,6 +29,7 @@ export class StorageError extends Error {
 }
 
 const bucketNotFound = () => new StorageError(404, 'Bucket not found', 'Bucket not found');
+const tooLarge = () => new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
 const invalidKey = (key: string) => new StorageError(400, 'InvalidKey', `Invalid key: ${key}`);
 
 const TOKEN_MESSAGES: Record<TokenProblem, string> = {
@@ -90,13 +91,8 @@ interface Upload {
 }
 
 async function readUpload(req: IncomingMessage): Promise<Upload> {
-  let body: Buffer;
-  try {
-    body = await readBody(req, UPLOAD_LIMIT);
-  } catch (error) {
-    if (error instanceof BodyTooLarge) throw new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
-    throw error;
-  }
+  const body = await readBody(req, UPLOAD_LIMIT);
+  if (body === null) throw tooLarge();
   const contentType = header(req, 'content-type') ?? 'application/octet-stream';
   const cacheControl = header(req, 'cache-control') ?? 'no-cache';
   if (mediaType(contentType) !== 'multipart/form-data') return { data: body, contentType, cacheControl };
@@ -119,7 +115,7 @@ async function readUpload(req: IncomingMessage): Promise<Upload> {
 
 function checkBucketRules(bucket: Bucket, upload: Upload): void {
   if (bucket.file_size_limit !== null && upload.data.length > Number(bucket.file_size_limit)) {
-    throw new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
+    throw tooLarge();
   }
   const type = mediaType(upload.contentType);
   if (bucket.allowed_mime_types !== null && bucket.allowed_mime_types.length > 0 && !bucket.allowed_mime_types.includes(type)) {
@@ -192,7 +188,7 @@ async function download(res: ServerResponse, bucketId: string, key: string, call
 
 async function remove(req: IncomingMessage, res: ServerResponse, bucketId: string, caller: Caller, ctx: StorageContext) {
   await findBucket(ctx.db, bucketId);
-  const body = parseJson(await readBody(req, 1024 * 1024).catch(() => Buffer.alloc(0)));
+  const body = parseJson((await readBody(req, 1024 * 1024)) ?? Buffer.alloc(0));
   const prefixes = isPlainObject(body) ? body.prefixes : undefined;
   if (!Array.isArray(prefixes) || prefixes.length === 0 || prefixes.length > 1000 || !prefixes.every((p) => typeof p === 'string')) {
     throw new StorageError(400, 'InvalidRequest', 'prefixes must be a list of 1 to 1000 object names');
