@@ -162,11 +162,16 @@ TEST(ReadProject, ReadsTheWholeFileAsUtf8Text) {
   }
 }
 
-TEST(ReadProject, FollowsLinksAndNeverReadsPastTheLimit) {
+TEST(ReadProject, ReadsOnlyTheNamedFileAndNeverPastTheLimit) {
   TempHome home;
   testing::write_file(home.root() / "target.txt", kMinimal);
   std::filesystem::create_symlink(home.root() / "target.txt", home.root() / "link.json");
   EXPECT_EQ(read_project((home.root() / "link.json").native()), kMinimal);
+
+  // The system would stop at the NUL and open "plan" instead.
+  testing::write_file(home.root() / "plan", "another file");
+  EXPECT_EQ(read_project(home.root().native() + "/plan\0.json"s),
+            std::unexpected("The selected project could not be opened."));
 
   // A device reports no size and never ends; it must not fill the memory.
   std::filesystem::create_symlink("/dev/zero", home.root() / "zero.json");
