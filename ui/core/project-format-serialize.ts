@@ -6,7 +6,8 @@ import type { ProjectDocument } from './types';
  * format defines are written, in the format's order; params keep their stored
  * order. The standard JSON writer already escapes exactly as the format wants:
  * quote, backslash and control characters only, lower-case \u forms, everything
- * else as UTF-8.
+ * else as UTF-8. A lone surrogate, which UTF-8 cannot carry, also becomes a
+ * \u escape, so it reads back unchanged instead of turning into U+FFFD.
  */
 export function serializeProject(project: ProjectDocument): string {
   const { workflow } = project;

@@ -119,19 +119,22 @@ describe('parseProject accepts', () => {
     ]);
   });
 
-  it('keeps only the members the format defines', () => {
+  it('leaves undefined members of the document, actions and workflow behind, but keeps every param', () => {
     const text = v2({
       extra: 1,
       workflow: { ...settings, theme: 'dark', quickActionSurfaces: ['watch', { any: 1 }] },
-      actions: [{ ...textAction, note: 'x', params: { text: 'Hi', colour: 'red' } }],
+      actions: [{ ...textAction, note: 'x', params: { colour: 'red', text: 'Hi', '7': 'seven' } }],
     });
-    expect(parseProject(text)).toEqual({
+    const project = parseProject(text);
+    expect(project).toEqual({
       format: FORMAT,
       version: 2,
       name: 'Trip',
       workflow: { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: ['watch', { any: 1 }] },
-      actions: [{ id: 'a1', kind: 'text', params: { text: 'Hi' } }],
+      actions: [{ id: 'a1', kind: 'text', params: { colour: 'red', text: 'Hi', '7': 'seven' } }],
     });
+    // Stored order as read: array indices first, then the others as they occur.
+    expect(Object.keys(project.actions[0].params)).toEqual(['7', 'colour', 'text']);
   });
 
   it('reads a repeated member at its first position with its last value', () => {
@@ -152,6 +155,10 @@ describe('parseProject accepts', () => {
     expect(() => parseProject(text)).toThrow(new Error(INVALID_ACTIONS));
     const project = parseProject(v2({}).replace('"params":{', '"params":{"__proto__":"x",'));
     expect(Object.getPrototypeOf(project.actions[0].params)).toBe(Object.prototype);
+    expect(Object.entries(project.actions[0].params)).toEqual([
+      ['__proto__', 'x'],
+      ['text', 'Hi'],
+    ]);
     expect(({} as Record<string, unknown>).polluted).toBeUndefined();
   });
 });
@@ -280,6 +287,12 @@ describe('serializeProject', () => {
     );
   });
 
+  it('writes a lone surrogate as a \\u escape, which UTF-8 could not carry, so it reads back unchanged', () => {
+    const text = serializeProject(createProject('a\uD800b\uDFFF', []));
+    expect(text).toContain('"name": "a\\ud800b\\udfff"');
+    expect(parseProject(text).name).toBe('a\uD800b\uDFFF');
+  });
+
   it('writes only the members the format defines, in its order', () => {
     const project = {
       actions: [{ params: { text: 'x' }, kind: 'text', id: 'a', extra: true }],
@@ -298,7 +311,7 @@ describe('serializeProject', () => {
 });
 
 describe('export then import', () => {
-  const awkward = 'Line 1\r\nTab\t"quoted" \\ back {{X}} é ☕ \u{1F600} \u0001 \u2028 </string>';
+  const awkward = 'Line 1\r\nTab\t"quoted" \\ back {{X}} é ☕ \u{1F600} \uDE00 \u0001 \u2028 </string>';
 
   it.each([
     ['with settings', { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: ['a', 1, { b: null }] }],
@@ -310,7 +323,12 @@ describe('export then import', () => {
       for (const key of Object.keys(params)) params[key] = `${key}: ${awkward}`;
       return { ...action, params };
     });
-    actions.push({ id: 'same', kind: 'comment', params: { text: '' } }, { id: 'same', kind: 'wait', params: {} });
+    actions.push(
+      { id: 'same', kind: 'comment', params: { text: '' } },
+      { id: 'same', kind: 'wait', params: {} },
+      // Params that are not fields of the kind (say, from another release) are the user's data too.
+      { id: 'old', kind: 'wait', params: { delay: '3', seconds: '1', '0': 'first' } },
+    );
     const project = createProject(`  ${awkward}  `, actions, workflow);
     const text = serializeProject(project);
     const imported = parseProject(text);

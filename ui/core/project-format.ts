@@ -17,9 +17,10 @@ const INVALID_ACTIONS = 'The project contains invalid or unsupported actions.';
 export const MAX_PROJECT_ACTIONS = 500;
 
 /**
- * Parses project file text into a version 2 ProjectDocument. The result holds
- * only the members the format defines: unknown members of the document, its
- * actions, their params and the workflow object are left behind.
+ * Parses project file text into a version 2 ProjectDocument. Members the
+ * format does not define (in the document, its actions and the workflow
+ * object) are left behind; params are kept whole, since every member of
+ * them is the user's data.
  */
 export function parseProject(text: string): ProjectDocument {
   let value: unknown;
@@ -74,25 +75,23 @@ function readActions(entries: unknown[]): ProjectAction[] {
     if (!isJsonObject(entry) || typeof entry.id !== 'string' || typeof entry.kind !== 'string') {
       throw new Error(INVALID_ACTIONS);
     }
-    const definition = findActionDefinition(entry.kind);
-    if (definition === undefined) throw new Error(INVALID_ACTIONS);
-    return { id: entry.id, kind: entry.kind, params: readParams(entry.params, definition.fields) };
+    if (findActionDefinition(entry.kind) === undefined) throw new Error(INVALID_ACTIONS);
+    return { id: entry.id, kind: entry.kind, params: readParams(entry.params) };
   });
 }
 
 /**
- * The params of a version 2 action: an object of text values, of which only the
- * kind's fields are kept, in stored order. A list or a value that is not text is
- * refused, since the project model holds text only and the compiler would fail
- * on it later.
+ * The params of a version 2 action, every member in stored order, whether or
+ * not the kind has a field of that key (a file may come from another release,
+ * and a later export must give the same params back). A list or a value that
+ * is not text is refused, since the project model holds text only and the
+ * compiler would fail on it later.
  */
-function readParams(value: unknown, fields: readonly { key: string }[]): Record<string, string> {
+function readParams(value: unknown): Record<string, string> {
   if (!isJsonObject(value)) throw new Error(INVALID_ACTIONS);
-  const keys = new Set(fields.map((field) => field.key));
-  const params: [string, string][] = [];
-  for (const [key, member] of Object.entries(value)) {
+  for (const member of Object.values(value)) {
     if (typeof member !== 'string') throw new Error(INVALID_ACTIONS);
-    if (keys.has(key)) params.push([key, member]);
   }
-  return Object.fromEntries(params);
+  // A fresh object from the JSON reader, owned by nobody else; its "__proto__" member, if any, is plain data.
+  return value as Record<string, string>;
 }
