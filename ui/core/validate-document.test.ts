@@ -1,19 +1,8 @@
-import { SaxesParser } from 'saxes';
 import { describe, expect, it } from 'vitest';
 import { createProject } from './catalogue';
-import { isWellFormedXml } from './validate-document';
+import { isWellFormedXml, parsesAsXml } from './validate-document';
 import { everyKindProject } from './validate-fixtures';
 import { compileWorkflow } from './workflow';
-
-/** The parser's own verdict, for comparison with the quick scan in front of it. */
-function saxesAccepts(text: string): boolean {
-  try {
-    new SaxesParser({ position: false }).write(text).close();
-    return true;
-  } catch {
-    return false;
-  }
-}
 
 const HEAD =
   '<?xml version="1.0" encoding="UTF-8"?>\n' +
@@ -50,9 +39,13 @@ describe('isWellFormedXml', () => {
     ['no root', HEAD, false],
     ['empty text', '', false],
     ['a tag name starting with a digit', doc('<1a/>'), false],
+    // Always XML 1.0, whatever version the declaration names.
+    ['a reference to U+0001 under a 1.1 declaration', '<?xml version="1.1"?><plist>&#x1;</plist>', false],
+    ['U+007F under a 1.1 declaration', '<?xml version="1.1"?><plist>\u007f</plist>', true],
+    ['a greater-than sign inside the system literal', `<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//A//EN" "a>b[c">\n<plist/>`, true],
   ])('%s: %s', (_, text, expected) => {
     expect(isWellFormedXml(text)).toBe(expected);
-    expect(saxesAccepts(text)).toBe(expected);
+    expect(parsesAsXml(text)).toBe(expected);
   });
 
   it('agrees with the parser on two thousand damaged compiled documents', () => {
@@ -75,7 +68,7 @@ describe('isWellFormedXml', () => {
       const removed = next(3);
       const damaged = original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
       const verdict = isWellFormedXml(damaged);
-      if (verdict !== saxesAccepts(damaged)) throw new Error(`Disagreement at ${at} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
+      if (verdict !== parsesAsXml(damaged)) throw new Error(`Disagreement at ${at} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
       if (verdict && damaged !== original) acceptedDamaged += 1;
     }
     // Both outcomes occur, so the comparison tests both paths.

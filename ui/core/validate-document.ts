@@ -12,9 +12,10 @@ export function isWellFormedXml(text: string): boolean {
   return isPlainWellFormedXml(text) || parsesAsXml(text);
 }
 
-function parsesAsXml(text: string): boolean {
+/** The parser's verdict alone. XML 1.0 rules hold even where the declaration names another version. */
+export function parsesAsXml(text: string): boolean {
   // Without an error handler the parser throws at the first error.
-  const parser = new SaxesParser({ position: false });
+  const parser = new SaxesParser({ position: false, defaultXMLVersion: '1.0', forceXMLVersion: true });
   try {
     parser.write(text).close();
     return true;
