@@ -84,6 +84,10 @@ describe('action findings', () => {
       'Action 2: variable “X” is used before it is set.',
     ]],
     ['a missing parameter as empty text', [{ kind: 'text', params: {} }], ['Action 1: Text is required.']],
+    ['a value of only white space', [{ kind: 'text', params: { text: ' \u00a0\u2028\u2029\ufeff\u3000\v\f' } }], [
+      'Action 1: Text is required.',
+    ]],
+    ['a value of characters that are not white space', [{ kind: 'text', params: { text: '\u200b\u0085' } }], []],
     ['a value that is not text as empty text', [{ kind: 'text', params: { text: 5 as unknown as string } }], ['Action 1: Text is required.']],
     ['a variable used in its own definition', [setVariable('X', '{{X}}')], ['Action 1: variable “X” is used before it is set.']],
     ['each use of an undefined variable', [{ kind: 'show-result', params: { text: '{{A}} and {{A}}' } }], [
@@ -151,6 +155,7 @@ describe('action findings', () => {
     ['+2e3', []],
     ['-0', []],
     [' 3 ', []],
+    ['\u00a0\u2028\t3\ufeff\u3000', []],
     ['{{Delay}}', ['Action 1: variable “Delay” is used before it is set.']],
     [' ', ['Action 1: Seconds is required.']],
     ['', ['Action 1: Seconds is required.']],
@@ -162,6 +167,11 @@ describe('action findings', () => {
     ['1_000', ['Action 1: Seconds must be a non-negative number.']],
     ['1 000', ['Action 1: Seconds must be a non-negative number.']],
     ['.', ['Action 1: Seconds must be a non-negative number.']],
+    ['+0x10', ['Action 1: Seconds must be a non-negative number.']],
+    ['0b102', ['Action 1: Seconds must be a non-negative number.']],
+    // Neither a zero-width space nor U+0085 is white space, so neither is trimmed.
+    ['\u200b3', ['Action 1: Seconds must be a non-negative number.']],
+    ['3\u0085', ['Action 1: Seconds must be a non-negative number.']],
   ])('seconds %j', (seconds, expected) => {
     expect(actionFindings([wait(seconds)])).toEqual(expected);
   });
