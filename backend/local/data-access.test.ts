@@ -234,6 +234,12 @@ describe('the table interface refuses bad requests with its own errors', () => {
   const forged = () =>
     signJwt({ sub: alice.id, role: 'authenticated', aud: 'authenticated', exp: Math.floor(Date.now() / 1000) + 600 }, 'not-the-secret-of-this-backend-000');
 
+  const unsigned = () => {
+    const part = (value: object) => Buffer.from(JSON.stringify(value)).toString('base64url');
+    const exp = Math.floor(Date.now() / 1000) + 600;
+    return `${part({ alg: 'none', typ: 'JWT' })}.${part({ sub: alice.id, role: 'service_role', exp })}.`;
+  };
+
   it.each([
     ['an unknown table', '/rest/v1/projects', {}, 404, 'PGRST205'],
     ['an unknown column in the select list', '/rest/v1/shortcut_projects?select=id,secret', {}, 400, '42703'],
@@ -247,6 +253,7 @@ describe('the table interface refuses bad requests with its own errors', () => {
     ['a method it does not serve', '/rest/v1/product_events', { method: 'DELETE' }, 405, 'PGRST117'],
     ['an expired token', '/rest/v1/shortcut_projects', { auth: expired }, 401, 'PGRST303'],
     ['a token signed with another secret', '/rest/v1/shortcut_projects', { auth: forged }, 401, 'PGRST301'],
+    ['an unsigned token', '/rest/v1/product_events', { auth: unsigned }, 401, 'PGRST301'],
   ] as const)('%s', async (_, path, init: { method?: string; body?: string; auth?: () => string }, status, code) => {
     const headers: Record<string, string> = { apikey: key(), 'content-type': 'application/json' };
     if (init.auth) headers.authorization = `Bearer ${init.auth()}`;

@@ -60,6 +60,28 @@ describe('the gateway', () => {
   });
 });
 
+describe('bad requests', () => {
+  const json = { 'content-type': 'application/json' };
+  it.each([
+    ['a token request whose body is null', '/auth/v1/token?grant_type=password', 'POST', 'null', 400],
+    ['a token request whose body is a list', '/auth/v1/token?grant_type=refresh_token', 'POST', '[]', 400],
+    ['a link request whose address is a number', '/auth/v1/otp', 'POST', '{"email":5}', 400],
+    ['a link request with a bad challenge method', '/auth/v1/otp', 'POST', `{"email":"a@b.test","code_challenge":"${'a'.repeat(43)}","code_challenge_method":"md5"}`, 400],
+    ['a verify step without a token', '/auth/v1/verify?type=magiclink', 'GET', undefined, 303],
+    ['an insert whose body is null', '/rest/v1/product_events', 'POST', 'null', 400],
+    ['an update whose body is a list', '/rest/v1/shortcut_projects?id=eq.x', 'PATCH', '[]', 400],
+    ['a table name with bad escapes', '/rest/v1/%E0%A4%A', 'GET', undefined, 404],
+    ['a removal whose body is not JSON', '/storage/v1/object/shortcut-builds', 'DELETE', '{', 400],
+    ['an upload with bad escapes in its name', '/storage/v1/object/shortcut-builds/%E0%A4%A', 'POST', 'AEA1', 400],
+    ['an upload without an object name', '/storage/v1/object/shortcut-builds', 'POST', 'AEA1', 404],
+    ['an unknown auth route', '/auth/v1/factors', 'GET', undefined, 404],
+  ])('answers %s with its error and keeps serving', async (_, path, method, body, status) => {
+    const response = await call(backend, path, { method, body, headers: json });
+    expect(response.status).toBe(status);
+    expect((await fetch(`${backend.url}/health`)).status).toBe(200);
+  });
+});
+
 describe('the signing service', () => {
   const request = JSON.stringify({ shortcutName: 'Morning ☀', shortcut: '<?xml version="1.0"?><plist/>' });
 
