@@ -13,12 +13,16 @@ namespace {
 
 using namespace stepwright;
 
-void BM_SignAndStage1MB(benchmark::State& state) {
-  testing::TempHome home;
+std::string signed_answer() {
   std::string signed_file = "AEA1";
   for (int i = 0; signed_file.size() < 1'000'000; ++i) signed_file += static_cast<char>(i * 7);
-  const std::string answer =
-      testing::http_answer("200 OK", "Content-Type: application/octet-stream\r\n", signed_file);
+  return testing::http_answer("200 OK", "Content-Type: application/octet-stream\r\n", signed_file);
+}
+
+// The whole path: dispatcher, command, and the reply written as JSON text.
+void BM_SignAndStage1MB(benchmark::State& state) {
+  testing::TempHome home;
+  const std::string answer = signed_answer();
   testing::LocalHttpServer server([&answer](const testing::ReceivedRequest&) { return answer; });
 
   const Dispatcher dispatcher({server.url("/sign"), server.origin()});
@@ -35,5 +39,21 @@ void BM_SignAndStage1MB(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SignAndStage1MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly()->UseRealTime();
+
+// The command body alone (exchange, staging, the reply value), to tell its share
+// from the dispatcher's and the serialisation's.
+void BM_SignAndStageBodyOnly1MB(benchmark::State& state) {
+  testing::TempHome home;
+  const std::string answer = signed_answer();
+  testing::LocalHttpServer server([&answer](const testing::ReceivedRequest&) { return answer; });
+  const SigningService service{server.url("/sign"), server.origin()};
+  const UnsignedShortcutRequest request{"Morning routine", testing::sample_property_list()};
+  for (auto _ : state) {
+    auto result = sign_and_stage_shortcut(request, service);
+    if (!result) state.SkipWithError(result.error().c_str());
+    benchmark::DoNotOptimize(result);
+  }
+}
+BENCHMARK(BM_SignAndStageBodyOnly1MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly()->UseRealTime();
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "bridge/dispatcher.hpp"
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
+#include "commands/signing_request.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
 #include "test_signing_server.hpp"
@@ -65,6 +66,17 @@ TEST(SignAndStage, SendsTheRequestLineHeadersInOrderAndTheCompactBody) {
                               "Content-Type: application/json\r\n"
                               "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
   EXPECT_EQ(requests[0].body, body);
+}
+
+TEST(SignAndStage, LargeShortcutsAreSentWithoutWaitingForAContinue) {
+  TempHome home;
+  LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1"));
+  const std::string xml = sample_property_list() + "<!--" + std::string(3'000'000, 'x') + "-->";
+  ASSERT_TRUE(sign_and_stage_shortcut({"Large", xml}, service_of(server)));
+  const auto requests = server.requests();
+  ASSERT_EQ(requests.size(), 1u);
+  EXPECT_FALSE(requests[0].head.contains("Expect:")) << requests[0].head;
+  EXPECT_EQ(requests[0].body, signing_request_body("Large", xml));
 }
 
 struct ServedCase {
