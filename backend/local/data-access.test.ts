@@ -157,6 +157,17 @@ describe('product_events', () => {
       expect(data).toBeNull();
       expect(error).toMatchObject({ code: '42501', message: 'permission denied for table product_events' });
     }
+    // Several rows at once travel with their column list; a key missing from one
+    // row is null there, not the column default.
+    const batch = [event('first_action_added'), event('sign_export_attempted')];
+    expect((await signedOut.from('product_events').insert(batch)).error).toBeNull();
+    const batchRows = await backend.db.query('select 1 from public.product_events where installation_id = any($1::uuid[])', [
+      batch.map((row) => row.installation_id),
+    ]);
+    expect(batchRows.rows).toHaveLength(2);
+    const partial = await signedOut.from('product_events').insert([event('a'), { ...event('b'), metadata: undefined }]);
+    expect(partial.error).toMatchObject({ code: '23502' });
+
     // Asking for the inserted row back is a read too.
     const returned = await signedOut.from('product_events').insert(event('app_opened')).select('id');
     expect(returned.error).toMatchObject({ code: '42501' });
