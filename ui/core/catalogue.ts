@@ -336,9 +336,16 @@ export const ACTION_CATEGORIES: readonly string[] = Object.freeze([
   ...new Set(ActionCatalogue.map((definition) => definition.category)),
 ]);
 
+// Compiling and validating look a kind up once per action; a map keeps that
+// constant-time. The first entry of a kind wins, as a scan in order would.
+const definitionsByKind = new Map<string, ActionDefinition>();
+for (const definition of ActionCatalogue) {
+  if (!definitionsByKind.has(definition.kind)) definitionsByKind.set(definition.kind, definition);
+}
+
 /** The definition with exactly this kind, or undefined. */
 export function findActionDefinition(kind: string): ActionDefinition | undefined {
-  return ActionCatalogue.find((definition) => definition.kind === kind);
+  return definitionsByKind.get(kind);
 }
 
 /** One member per field, in field order: the field's default or empty text. */

@@ -61,12 +61,12 @@ function formatDateParameters(action: ProjectAction): string {
   );
 }
 
+const extractText = paired('is.workflow.actions.extracttextfromimage', () => '');
+
 const compilers = new Map<string, Compiler>([
   [
     'capture-screen-text',
-    (action) =>
-      actionElement('is.workflow.actions.takescreenshot', '') +
-      paired('is.workflow.actions.extracttextfromimage', () => '')(action, undefined),
+    (action, settings) => actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
   ],
   ['shortcut-input', compileShortcutInput],
   ['text', single('is.workflow.actions.gettext', (a) => textEntry('WFTextActionText', requiredParam(a, 'text')))],

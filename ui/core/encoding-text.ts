@@ -36,6 +36,8 @@ export interface VariableToken {
  */
 export function findVariableTokens(text: string): VariableToken[] {
   const tokens: VariableToken[] = [];
+  // Most values hold no braces at all; skip the regular expression for them.
+  if (!text.includes('{{')) return tokens;
   for (const match of text.matchAll(TOKEN)) {
     tokens.push({ name: match[1], start: match.index, end: match.index + match[0].length });
   }

@@ -1,26 +1,102 @@
 // Derived UUIDs: the compiled text names its actions by UUIDs computed from
 // each action's id, so a project compiles to the same text every time.
 
-const FNV_OFFSET = 0x6c62272e07bb014262b821756295c58dn;
-const FNV_PRIME = 0x0000000001000000000000000000013bn;
-const MASK_128 = (1n << 128n) - 1n;
 // Not a UTF-16 code unit, so it separates the id from the suffix unambiguously.
-const ID_END = 0x10000n;
+const ID_END = 0x10000;
+
+const HEX = Array.from({ length: 256 }, (_, byte) => byte.toString(16).toUpperCase().padStart(2, '0'));
+
+function hex4(limb: number): string {
+  return HEX[limb >> 8] + HEX[limb & 0xff];
+}
 
 /**
  * 128-bit FNV-1a over the id's UTF-16 code units, a separator and the
- * suffix's code units. Each step is a bijection of the state, so texts of the
- * same shape that differ in one unit always hash differently.
+ * suffix's code units, as 32 upper-case hexadecimal digits in UUID groups.
+ * Each step is a bijection of the state, so texts of the same shape that
+ * differ in one unit always hash differently.
+ *
+ * The state is eight 16-bit limbs, least significant first, in small
+ * integers rather than one BigInt, which was many times slower. A step xors
+ * the unit in and multiplies by the prime 2^88 + 0x13B modulo 2^128, that is
+ * state * 0x13B + (state << 88), where the shift moves limbs up by five and
+ * a half.
  */
-function hash128(id: string, suffix: string): bigint {
-  let state = FNV_OFFSET;
-  const mix = (unit: bigint) => {
-    state = ((state ^ unit) * FNV_PRIME) & MASK_128;
-  };
-  for (let i = 0; i < id.length; i += 1) mix(BigInt(id.charCodeAt(i)));
-  mix(ID_END);
-  for (let i = 0; i < suffix.length; i += 1) mix(BigInt(suffix.charCodeAt(i)));
-  return state;
+function hashedUuid(id: string, suffix: string): string {
+  let a0 = 0xc58d;
+  let a1 = 0x6295;
+  let a2 = 0x2175;
+  let a3 = 0x62b8;
+  let a4 = 0x0142;
+  let a5 = 0x07bb;
+  let a6 = 0x272e;
+  let a7 = 0x6c62;
+  const total = id.length + 1 + suffix.length;
+  for (let i = 0; i < total; i += 1) {
+    const unit = i < id.length ? id.charCodeAt(i) : i === id.length ? ID_END : suffix.charCodeAt(i - id.length - 1);
+    a0 ^= unit & 0xffff;
+    a1 ^= unit >>> 16;
+    let t = a0 * 0x13b;
+    const b0 = t & 0xffff;
+    t = a1 * 0x13b + (t >>> 16);
+    const b1 = t & 0xffff;
+    t = a2 * 0x13b + (t >>> 16);
+    const b2 = t & 0xffff;
+    t = a3 * 0x13b + (t >>> 16);
+    const b3 = t & 0xffff;
+    t = a4 * 0x13b + (t >>> 16);
+    const b4 = t & 0xffff;
+    t = a5 * 0x13b + (t >>> 16) + ((a0 << 8) & 0xffff);
+    const b5 = t & 0xffff;
+    t = a6 * 0x13b + (t >>> 16) + (((a1 << 8) | (a0 >>> 8)) & 0xffff);
+    const b6 = t & 0xffff;
+    t = a7 * 0x13b + (t >>> 16) + (((a2 << 8) | (a1 >>> 8)) & 0xffff);
+    a7 = t & 0xffff;
+    a6 = b6;
+    a5 = b5;
+    a4 = b4;
+    a3 = b3;
+    a2 = b2;
+    a1 = b1;
+    a0 = b0;
+  }
+  return `${hex4(a7)}${hex4(a6)}-${hex4(a5)}-${hex4(a4)}-${hex4(a3)}-${hex4(a2)}${hex4(a1)}${hex4(a0)}`;
+}
+
+/** How many hexadecimal digits a code unit takes, without leading zeros. */
+function digitCount(unit: number): number {
+  return unit < 0x10 ? 1 : unit < 0x100 ? 2 : unit < 0x1000 ? 3 : 4;
+}
+
+function isHighSurrogate(unit: number): boolean {
+  return unit >= 0xd800 && unit <= 0xdbff;
+}
+
+function isLowSurrogate(unit: number): boolean {
+  return unit >= 0xdc00 && unit <= 0xdfff;
+}
+
+/**
+ * The readable form: each character's code unit in hexadecimal (only the
+ * first unit of a surrogate pair), padded to 32 digits; undefined when it
+ * would pass 32 digits. The digits are counted first, so a long text costs
+ * no string building.
+ */
+function readableDigits(text: string): string | undefined {
+  let count = 0;
+  for (let i = 0; i < text.length; i += 1) {
+    const unit = text.charCodeAt(i);
+    count += digitCount(unit);
+    if (count > 32) return undefined;
+    if (isHighSurrogate(unit) && i + 1 < text.length && isLowSurrogate(text.charCodeAt(i + 1))) i += 1;
+  }
+  let digits = '';
+  for (let i = 0; i < text.length; i += 1) {
+    const unit = text.charCodeAt(i);
+    digits += unit.toString(16);
+    if (isHighSurrogate(unit) && i + 1 < text.length && isLowSurrogate(text.charCodeAt(i + 1))) i += 1;
+  }
+  return digits.padEnd(32, '0');
 }
 
 /**
@@ -31,9 +107,10 @@ function hash128(id: string, suffix: string): bigint {
  * hash of the whole id and the whole suffix instead.
  */
 export function derivedUuid(id: string, suffix = '0000'): string {
-  let digits = '';
-  for (const character of `${id}-${suffix}`) digits += character.charCodeAt(0).toString(16);
-  digits = digits.length <= 32 ? digits.padEnd(32, '0') : hash128(id, suffix).toString(16).padStart(32, '0');
-  digits = digits.toUpperCase();
-  return [digits.slice(0, 8), digits.slice(8, 12), digits.slice(12, 16), digits.slice(16, 20), digits.slice(20)].join('-');
+  // Each character gives at least one digit and takes at most two units, so
+  // a text of more than 64 units can never stay readable.
+  const readable = id.length + 1 + suffix.length > 64 ? undefined : readableDigits(`${id}-${suffix}`);
+  if (readable === undefined) return hashedUuid(id, suffix);
+  const digits = readable.toUpperCase();
+  return `${digits.slice(0, 8)}-${digits.slice(8, 12)}-${digits.slice(12, 16)}-${digits.slice(16, 20)}-${digits.slice(20)}`;
 }

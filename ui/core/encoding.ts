@@ -13,9 +13,17 @@ const XML_ESCAPES: Record<string, string> = {
   "'": '&apos;',
 };
 
+const XML_SPECIAL = /[&<>"']/;
+const XML_SPECIALS = /[&<>"']/g;
+
+function escapeCharacter(character: string): string {
+  return XML_ESCAPES[character];
+}
+
 /** Escapes the five XML special characters; everything else is copied unchanged. */
 export function escapeXml(text: string): string {
-  return text.replace(/[&<>"']/g, (character) => XML_ESCAPES[character]);
+  // Most values hold none of them, and a test is much cheaper than a replace.
+  return XML_SPECIAL.test(text) ? text.replace(XML_SPECIALS, escapeCharacter) : text;
 }
 
 function keyElement(key: string): string {
@@ -29,8 +37,20 @@ export function stringEntry(key: string, text: string): string {
 
 const OBJECT_REPLACEMENT = '\uFFFC';
 
+// Fixed fragments, written once rather than on every call.
+const TEXT_TOKEN_STRING = stringEntry('WFSerializationType', 'WFTextTokenString');
+const TEXT_TOKEN_ATTACHMENT = stringEntry('WFSerializationType', 'WFTextTokenAttachment');
+const VARIABLE_TYPE = stringEntry('Type', 'Variable');
+const SHORTCUT_INPUT_ATTACHMENT =
+  '<dict>' +
+  TEXT_TOKEN_ATTACHMENT +
+  '<key>Value</key><dict>' +
+  stringEntry('VariableName', 'ShortcutInput') +
+  stringEntry('Type', 'ExtensionInput') +
+  '</dict></dict>';
+
 function variableValue(name: string): string {
-  return stringEntry('VariableName', name) + stringEntry('Type', 'Variable');
+  return stringEntry('VariableName', name) + VARIABLE_TYPE;
 }
 
 /**
@@ -52,7 +72,7 @@ export function textValue(text: string): string {
   output += text.slice(previousEnd);
   return (
     '<dict>' +
-    stringEntry('WFSerializationType', 'WFTextTokenString') +
+    TEXT_TOKEN_STRING +
     `<key>Value</key><dict><key>attachmentsByRange</key><dict>${attachments}</dict>` +
     stringEntry('string', output) +
     '</dict></dict>'
@@ -71,7 +91,7 @@ export function inputEntry(key: string, text: string): string {
     return (
       keyElement(key) +
       '<dict>' +
-      stringEntry('WFSerializationType', 'WFTextTokenAttachment') +
+      TEXT_TOKEN_ATTACHMENT +
       `<key>Value</key><dict>${variableValue(tokens[0].name)}</dict></dict>`
     );
   }
@@ -82,7 +102,7 @@ export function inputEntry(key: string, text: string): string {
 export function actionOutputAttachment(outputName: string, outputUuid: string): string {
   return (
     '<dict>' +
-    stringEntry('WFSerializationType', 'WFTextTokenAttachment') +
+    TEXT_TOKEN_ATTACHMENT +
     '<key>Value</key><dict>' +
     stringEntry('OutputName', outputName) +
     stringEntry('OutputUUID', outputUuid) +
@@ -93,14 +113,7 @@ export function actionOutputAttachment(outputName: string, outputUuid: string): 
 
 /** Refers to whatever was passed to the shortcut (Share Sheet content or an automation's input). */
 export function shortcutInputAttachment(): string {
-  return (
-    '<dict>' +
-    stringEntry('WFSerializationType', 'WFTextTokenAttachment') +
-    '<key>Value</key><dict>' +
-    stringEntry('VariableName', 'ShortcutInput') +
-    stringEntry('Type', 'ExtensionInput') +
-    '</dict></dict>'
-  );
+  return SHORTCUT_INPUT_ATTACHMENT;
 }
 
 /** One Apple action dictionary. */

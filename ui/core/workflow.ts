@@ -14,17 +14,16 @@ const DOCUMENT_TYPE =
  */
 export function compileWorkflow(project: ProjectDocument): string {
   const settings = project.workflow;
-  const actions = project.actions.map((action) => compileAction(action, settings)).join('\n');
   const types =
     settings?.showInShareSheet === true
       ? '<string>ActionExtension</string>'
       : '<string>Watch</string><string>WFWorkflowTypeShowInSearch</string>';
   const inputClasses = settings?.inputType === 'Text' ? '<string>WFStringContentItem</string>' : '';
   const usesShortcutInput = project.actions.some((action) => action.kind === 'shortcut-input');
+  const head = `${XML_DECLARATION}\n${DOCUMENT_TYPE}\n<plist version="1.0"><dict><key>WFWorkflowActions</key><array>`;
   // Top-level keys stand in ascending order, as Apple writes them.
-  const body =
-    '<plist version="1.0"><dict>' +
-    `<key>WFWorkflowActions</key><array>${actions}</array>` +
+  const tail =
+    '</array>' +
     '<key>WFWorkflowClientRelease</key><string>22.1</string>' +
     '<key>WFWorkflowClientVersion</key><string>3107.0.8.2</string>' +
     `<key>WFWorkflowHasShortcutInputVariables</key>${usesShortcutInput ? '<true/>' : '<false/>'}` +
@@ -37,5 +36,11 @@ export function compileWorkflow(project: ProjectDocument): string {
     '<key>WFWorkflowOutputContentItemClasses</key><array/>' +
     `<key>WFWorkflowTypes</key><array>${types}</array>` +
     '</dict></plist>';
-  return [XML_DECLARATION, DOCUMENT_TYPE, body].join('\n');
+  const lines = project.actions.map((action) => compileAction(action, settings));
+  if (lines.length === 0) return head + tail;
+  // The frame rides on the first and last lines, so one join writes the whole
+  // document at once: large texts are costly to copy again.
+  lines[0] = head + lines[0];
+  lines[lines.length - 1] += tail;
+  return lines.join('\n');
 }
