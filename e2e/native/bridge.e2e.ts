@@ -1,10 +1,10 @@
 // Commands and facilities called from the page through the real bridge.
 import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import { callHost } from '../support/host-api';
-import { distDir, NativeHarness } from '../support/native-app';
-import { PageError, type Session } from '../support/webdriver';
+import { distDir, useLaunchedApp } from '../support/native-app';
+import { PageError } from '../support/webdriver';
 
 const SHORTCUT_XML = `<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>WFWorkflowActions</key><array><dict>
@@ -23,21 +23,11 @@ async function rejection(promise: Promise<unknown>): Promise<unknown> {
 }
 
 describe('the command bridge', () => {
-  const harness = new NativeHarness();
-  let session: Session;
-
-  beforeAll(async () => {
-    await harness.start();
-    session = await harness.launch();
-  });
-
-  afterAll(async () => {
-    await session?.close();
-    await harness.stop();
-  });
+  const app = useLaunchedApp();
+  const { harness } = app;
 
   it('saves an unsigned shortcut into Downloads and answers its path', async () => {
-    const answer = await callHost(session, 'invokeCommand', 'save_unsigned_shortcut', {
+    const answer = await callHost(app.session(), 'invokeCommand', 'save_unsigned_shortcut', {
       request: { name: 'Morning Routine', xml: SHORTCUT_XML },
     });
     const path = join(harness.profile.downloads, 'Morning Routine.unsigned.shortcut');
@@ -60,13 +50,13 @@ describe('the command bridge', () => {
     ],
   ])('rejects with the command’s own sentence for %s, writing nothing', async (_, name, args, error) => {
     const before = readdirSync(harness.profile.downloads);
-    expect(await rejection(callHost(session, 'invokeCommand', name, args))).toBe(error);
+    expect(await rejection(callHost(app.session(), 'invokeCommand', name, args))).toBe(error);
     expect(readdirSync(harness.profile.downloads)).toEqual(before);
   });
 
   it('refuses a command name that differs only in letter case', async () => {
     const error = await rejection(
-      callHost(session, 'invokeCommand', 'Save_Unsigned_Shortcut', {
+      callHost(app.session(), 'invokeCommand', 'Save_Unsigned_Shortcut', {
         request: { name: 'Cased', xml: SHORTCUT_XML },
       }),
     );
@@ -77,14 +67,14 @@ describe('the command bridge', () => {
   it.each(['file:///etc/passwd', 'javascript:alert(1)', 'stepwright://auth?code=1', 'not a url'])(
     'refuses to open %s',
     async (url) => {
-      expect(await rejection(callHost(session, 'openExternalUrl', url))).toBe(
+      expect(await rejection(callHost(app.session(), 'openExternalUrl', url))).toBe(
         'Only http, https, mailto and tel addresses can be opened.',
       );
     },
   );
 
   it('subscribes to host events and unsubscribes, with nothing raised meanwhile', async () => {
-    const received = await session.evaluate<unknown[]>(
+    const received = await app.session().evaluate<unknown[]>(
       `const [chunks] = args;
        const core = await import(chunks.find((c) => c.includes('/core-')));
        const seen = [];

@@ -1,31 +1,20 @@
 // The main window and its page, on the real application under Xvfb.
 import { createServer, type Server } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { NativeHarness } from '../support/native-app';
-import type { Session } from '../support/webdriver';
+import { useLaunchedApp } from '../support/native-app';
 import { screenSize, topLevelWindows, windowProperties } from '../support/x11';
 
 const TITLE = 'Flowkiln — Build Apple Shortcuts for iPhone';
 
 describe('the main window', () => {
-  const harness = new NativeHarness();
-  let session: Session;
-
-  beforeAll(async () => {
-    await harness.start();
-    session = await harness.launch();
-  });
-
-  afterAll(async () => {
-    await session?.close();
-    await harness.stop();
-  });
+  const app = useLaunchedApp();
+  const { harness } = app;
 
   it('opens titled, 600 × 820 inside, centred, no smaller than 420 × 640, with its icon', async () => {
     const windows = topLevelWindows(harness.display).filter((w) => w.title === TITLE);
     expect(windows).toHaveLength(1);
     const [window] = windows;
-    expect(await session.execute('return [window.innerWidth, window.innerHeight]')).toEqual([600, 820]);
+    expect(await app.session().execute('return [window.innerWidth, window.innerHeight]')).toEqual([600, 820]);
     expect([window.width, window.height]).toEqual([600, 820]);
     const screen = screenSize(harness.display);
     expect(Math.abs(window.x - (screen.width - window.width) / 2)).toBeLessThanOrEqual(1);
@@ -33,11 +22,11 @@ describe('the main window', () => {
     const properties = windowProperties(harness.display, window.id, 'WM_NORMAL_HINTS', '_NET_WM_ICON');
     expect(properties).toContain('program specified minimum size: 420 by 640');
     for (const size of [16, 24, 32, 48, 64, 256]) expect(properties).toContain(`Icon (${size} x ${size})`);
-    expect(await session.title()).toBe('Stepwright');
+    expect(await app.session().title()).toBe('Stepwright');
   });
 
   it('serves the entry page for "/", "/index.html" and "/auth/callback", each with the policy', async () => {
-    const pages = await session.evaluate<{ path: string; body: string; type: string; csp: string }[]>(
+    const pages = await app.session().evaluate<{ path: string; body: string; type: string; csp: string }[]>(
       `return Promise.all(['/', '/index.html', '/auth/callback'].map(async (path) => {
          const response = await fetch(path);
          return { path, body: await response.text(), type: response.headers.get('content-type'),
@@ -72,7 +61,7 @@ describe('the main window', () => {
     afterAll(() => new Promise<void>((done) => server.close(() => done())));
 
     it('refuses a fetch to another host before it leaves the page', async () => {
-      const outcome = await session.evaluate<{ fetched: string; violation: string | null }>(
+      const outcome = await app.session().evaluate<{ fetched: string; violation: string | null }>(
         `const [url] = args;
          let violation = null;
          document.addEventListener('securitypolicyviolation', (e) => { violation = e.violatedDirective; });
@@ -87,14 +76,14 @@ describe('the main window', () => {
     });
 
     it('stays put when a script sends the page elsewhere', async () => {
-      await session.execute('location.href = arguments[0]', `http://127.0.0.2:${port}/`);
+      await app.session().execute('location.href = arguments[0]', `http://127.0.0.2:${port}/`);
       await new Promise((r) => setTimeout(r, 500));
-      expect(await session.url()).toBe('flowkiln-app://app/index.html');
+      expect(await app.session().url()).toBe('flowkiln-app://app/index.html');
       expect(requests).toBe(0);
     });
 
     it('gives a frame inside the page no way to the host', async () => {
-      const reach = await session.evaluate<unknown[]>(
+      const reach = await app.session().evaluate<unknown[]>(
         `const frame = document.createElement('iframe');
          frame.src = '/index.html';
          await new Promise((r) => { frame.onload = r; document.body.append(frame); });

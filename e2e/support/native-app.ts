@@ -5,6 +5,7 @@ import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
+import { afterAll, beforeAll } from 'vitest';
 import { createSession, driverReady, type Session } from './webdriver';
 
 const repoRoot = resolve(import.meta.dirname, '../..');
@@ -113,8 +114,8 @@ export class NativeHarness {
 
   // Starts the application with the given command-line arguments and waits
   // for its page to be ready.
-  async launch(args: string[] = []): Promise<Session> {
-    const session = await createSession(this.base, appBinary(), args);
+  async launch(args: string[] = [], binary = appBinary()): Promise<Session> {
+    const session = await createSession(this.base, binary, args);
     await waitFor(
       async () => (await session.execute<string>('return document.readyState')) === 'complete',
       'the entry page',
@@ -132,4 +133,26 @@ export class NativeHarness {
     await stop(this.xvfb);
     rmSync(this.profile.home, { recursive: true, force: true });
   }
+}
+
+// For a describe block that drives one running application: starts the
+// harness and the application before its tests and stops both after them.
+export function useLaunchedApp(args: string[] = []): { harness: NativeHarness; session: () => Session } {
+  const harness = new NativeHarness();
+  let session: Session | undefined;
+  beforeAll(async () => {
+    await harness.start();
+    session = await harness.launch(args);
+  });
+  afterAll(async () => {
+    await session?.close();
+    await harness.stop();
+  });
+  return {
+    harness,
+    session: () => {
+      if (!session) throw new Error('The application is not running.');
+      return session;
+    },
+  };
 }

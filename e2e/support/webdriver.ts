@@ -77,6 +77,11 @@ export class Session {
     return Buffer.from(data, 'base64');
   }
 
+  // Closes the window the way its close button does.
+  closeWindow(): Promise<unknown> {
+    return call(this.base, 'DELETE', this.path('/window'));
+  }
+
   async close(): Promise<void> {
     await call(this.base, 'DELETE', this.path('')).catch(() => undefined);
   }
