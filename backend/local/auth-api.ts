@@ -4,26 +4,9 @@ import type { PGlite } from '@electric-sql/pglite';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { AUTH_API_VERSION, AuthError, sendAuthError } from './auth-error';
 import { chooseRedirect, withParams } from './auth-redirects';
-import {
-  consumeLink,
-  createFlowState,
-  createUser,
-  endSessions,
-  exchangeCode,
-  findUserByEmail,
-  findUserById,
-  normalizeEmail,
-  recordLink,
-  recordMail,
-  refreshSession,
-  sessionExists,
-  startSession,
-  userJson,
-  type Challenge,
-  type LogoutScope,
-  type TokenSettings,
-  type UserRow,
-} from './auth-store';
+import { consumeLink, createFlowState, exchangeCode, recordLink, recordMail, type Challenge } from './auth-links';
+import { endSessions, refreshSession, sessionExists, startSession, type LogoutScope, type TokenSettings } from './auth-sessions';
+import { createUser, findUserByEmail, findUserById, normalizeEmail, userJson, type UserRow } from './auth-users';
 import { bearerToken, resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
 import {
   corsHeaders,

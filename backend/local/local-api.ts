@@ -3,7 +3,8 @@
 // answer no cross-origin calls, so no web page can read a sign-in link.
 import type { PGlite } from '@electric-sql/pglite';
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import { latestMail, normalizeEmail } from './auth-store';
+import { latestMail } from './auth-links';
+import { normalizeEmail } from './auth-users';
 import { AuthError } from './auth-error';
 import { parseJson, readBody, sendJson } from './http-util';
 import { parseSigningMode, type SigningState } from './signing-api';

@@ -4,7 +4,7 @@ import type { PGlite } from '@electric-sql/pglite';
 import { createServer, type IncomingMessage, type Server, type ServerResponse } from 'node:http';
 import type { AddressInfo } from 'node:net';
 import { authRouteIsOpen, handleAuth, type AuthContext } from './auth-api';
-import { seedUser } from './auth-store';
+import { seedUser } from './auth-users';
 import { databaseDir, loadLocalSecrets, prepareDataDir } from './data-dir';
 import { MIGRATIONS_DIR, openDatabase, publicColumns } from './database';
 import { checkApiKey, type ApiKeys } from './gateway';
