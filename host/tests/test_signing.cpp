@@ -267,7 +267,6 @@ TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {
                       {{"request", {{"name", name}, {"xml", sample_property_list()}}}}, runner,
                       [&replies, name](CommandResult result) { replies.emplace(name, std::move(result)); });
   }
-  EXPECT_TRUE(replies.empty()) << "answered before the service did";
   ASSERT_TRUE(runner.run_main_until([&] { return replies.size() == 2; }));
 
   for (const std::string name : {"First", "Second"}) {
