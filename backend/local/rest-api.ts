@@ -38,17 +38,24 @@ interface Result {
   count: number;
 }
 
-const TOKEN_ERRORS: Record<TokenProblem, RestError> = {
-  malformed: new RestError(401, 'PGRST301', 'Expected 3 parts in JWT; got 1'),
-  signature: new RestError(401, 'PGRST301', 'No suitable key or wrong key type'),
-  expired: new RestError(401, 'PGRST303', 'JWT expired'),
-  role: new RestError(401, 'PGRST301', 'The role in the JWT is not known'),
-};
+function tokenError(problem: TokenProblem, parts: number): RestError {
+  if (problem === 'malformed') return new RestError(401, 'PGRST301', `Expected 3 parts in JWT; got ${parts}`);
+  if (problem === 'expired') return new RestError(401, 'PGRST303', 'JWT expired');
+  if (problem === 'role') return new RestError(401, 'PGRST301', 'The role in the JWT is not known');
+  return new RestError(401, 'PGRST301', 'No suitable key or wrong key type');
+}
 
+const ARRAY_TYPES = ['*/*', 'application/*', 'application/json', 'application/vnd.pgrst.array+json'];
+
+/** Whether the first acceptable media type asks for one object rather than a list. */
 function wantsObject(req: IncomingMessage): boolean {
-  const accept = mediaType(header(req, 'accept'));
-  if (accept === OBJECT_TYPE) return true;
-  if (['', '*/*', 'application/json', 'application/vnd.pgrst.array+json'].includes(accept)) return false;
+  const accept = header(req, 'accept') ?? '';
+  if (accept.trim() === '') return false;
+  for (const entry of accept.split(',')) {
+    const type = mediaType(entry);
+    if (type === OBJECT_TYPE) return true;
+    if (ARRAY_TYPES.includes(type)) return false;
+  }
   throw new RestError(406, 'PGRST107', `None of these media types are available: ${accept}`);
 }
 
@@ -204,7 +211,7 @@ export async function handleRest(
     }
     checkProfile(req);
     const resolved = resolveCaller(req, apiKeyRole, ctx.keys);
-    if (!resolved.ok) throw TOKEN_ERRORS[resolved.problem];
+    if (!resolved.ok) throw tokenError(resolved.problem, resolved.parts);
     const target = { table, columns, sqlName: `public.${quoteIdent(table)}` };
     const result = await execute(req, url, target, resolved.caller, ctx);
     const range = { ...headers, 'Content-Range': contentRange(method, result) };
