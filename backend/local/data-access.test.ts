@@ -252,6 +252,18 @@ describe('the table interface refuses bad requests with its own errors', () => {
   };
 
   it.each([
+    ['text/html, application/json', 200, 'application/json'],
+    ['application/vnd.pgrst.object+json, */*', 406, 'application/json'],
+    ['text/csv', 406, 'application/json'],
+  ])('reads the Accept list %j in order', async (accept, status, type) => {
+    const response = await call(backend, '/rest/v1/shortcut_projects?select=id', {
+      headers: { accept, authorization: `Bearer ${(await alice.client.auth.getSession()).data.session!.access_token}` },
+    });
+    expect(response.status).toBe(status);
+    expect(response.headers.get('content-type')).toContain(type);
+  });
+
+  it.each([
     ['an unknown table', '/rest/v1/projects', {}, 404, 'PGRST205'],
     ['an unknown column in the select list', '/rest/v1/shortcut_projects?select=id,secret', {}, 400, '42703'],
     ['an unknown filter column', '/rest/v1/shortcut_projects?owner=eq.1', {}, 400, '42703'],
