@@ -116,6 +116,7 @@ describe('findActionDefinition', () => {
     expect(findActionDefinition('wait')?.name).toBe('Wait');
     expect(findActionDefinition('Wait')).toBeUndefined();
     expect(findActionDefinition(' wait')).toBeUndefined();
+    for (const inherited of ['constructor', '__proto__', 'toString']) expect(findActionDefinition(inherited)).toBeUndefined();
   });
 });
 

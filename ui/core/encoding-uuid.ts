@@ -107,9 +107,9 @@ function readableDigits(text: string): string | undefined {
  * hash of the whole id and the whole suffix instead.
  */
 export function derivedUuid(id: string, suffix = '0000'): string {
-  // Each character gives at least one digit and takes at most two units, so
-  // a text of more than 64 units can never stay readable.
-  const readable = id.length + 1 + suffix.length > 64 ? undefined : readableDigits(`${id}-${suffix}`);
+  // Each unit gives at least one digit (a surrogate pair gives four for its
+  // two), so a text of more than 32 units, such as any random id, is never readable.
+  const readable = id.length + 1 + suffix.length > 32 ? undefined : readableDigits(`${id}-${suffix}`);
   if (readable === undefined) return hashedUuid(id, suffix);
   const digits = readable.toUpperCase();
   return `${digits.slice(0, 8)}-${digits.slice(8, 12)}-${digits.slice(12, 16)}-${digits.slice(16, 20)}-${digits.slice(20)}`;

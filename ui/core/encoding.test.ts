@@ -185,10 +185,16 @@ describe('derivedUuid', () => {
     ['abcdefghijklmnop', '', '531BB2F5-6837-F202-8A40-40A7A72C5AEF'],
     ['', 'a very long suffix beyond thirty-two digits', '4CE34B1D-78B3-C691-FFF7-AF866E4AC447'],
     ['x'.repeat(1000), 'fallback', '94B51C44-7B43-84A5-B6A3-6AAF432BDA25'],
-    // Short enough to stay readable: a lone surrogate, U+0000 and U+FFFF.
+    // Just past 32 digits: 33 one-digit units, eight surrogate pairs.
+    ['\u0001'.repeat(31), '', '6B83C56E-A75C-F863-38A2-875191B3EE72'],
+    ['😀'.repeat(8), '', 'B985E235-2342-48C7-4905-29198577941F'],
+    // Short enough to stay readable: 32 digits from 31 units, seven surrogate
+    // pairs, a lone surrogate, U+0000 and U+FFFF.
+    ['\u0001'.repeat(30), '', '11111111-1111-1111-1111-11111111112D'],
+    ['😀'.repeat(7), '', 'D83DD83D-D83D-D83D-D83D-D83DD83D2D00'],
     ['\uD800 lone', 'group', 'D800206C-6F6E-652D-6772-6F7570000000'],
     ['\u0000\uFFFF\u00FF', 'input', '0FFFFFF2-D696-E707-5740-000000000000'],
-  ])('hashes %j with suffix %j to a fixed UUID', (longId, suffix, expected) => {
+  ])('derives %j with suffix %j as it always has', (longId, suffix, expected) => {
     expect(derivedUuid(longId, suffix)).toBe(expected);
   });
 
