@@ -46,7 +46,13 @@ export function loadLocalSecrets(dataDir: string | undefined, env: NodeJS.Proces
   if (dataDir !== undefined) {
     const file = join(dataDir, SECRETS_FILE);
     if (existsSync(file)) {
-      secrets = { ...secrets, ...(JSON.parse(readFileSync(file, 'utf8')) as Partial<LocalSecrets>) };
+      let stored: Partial<LocalSecrets>;
+      try {
+        stored = JSON.parse(readFileSync(file, 'utf8')) as Partial<LocalSecrets>;
+      } catch {
+        throw new Error(`The file ${file} is not valid JSON; start with --fresh to make new local secrets.`);
+      }
+      secrets = { ...secrets, ...stored };
     } else {
       writeFileSync(file, JSON.stringify(secrets, null, 2), { mode: 0o600 });
       chmodSync(file, 0o600);
