@@ -37,6 +37,11 @@ function newSecrets(): LocalSecrets {
   };
 }
 
+function writeSecrets(file: string, secrets: LocalSecrets): void {
+  writeFileSync(file, JSON.stringify(secrets, null, 2), { mode: 0o600 });
+  chmodSync(file, 0o600);
+}
+
 /**
  * Secrets come from the environment when given there, otherwise from the data
  * directory, where they are made on first start (readable by the owner only).
@@ -52,10 +57,11 @@ export function loadLocalSecrets(dataDir: string | undefined, env: NodeJS.Proces
       } catch {
         throw new Error(`The file ${file} is not valid JSON; start with --fresh to make new local secrets.`);
       }
+      const complete = Object.keys(secrets).every((key) => typeof stored[key as keyof LocalSecrets] === 'string');
       secrets = { ...secrets, ...stored };
+      if (!complete) writeSecrets(file, secrets);
     } else {
-      writeFileSync(file, JSON.stringify(secrets, null, 2), { mode: 0o600 });
-      chmodSync(file, 0o600);
+      writeSecrets(file, secrets);
     }
   }
   const jwtSecret = env.FLOWKILN_LOCAL_JWT_SECRET;
