@@ -1,17 +1,21 @@
 // Time from the application's process start to the entry page's first paint,
-// under Xvfb. Each run launches the real executable through WebKitWebDriver,
-// which only attaches to it: the window loads its page on its own, so the
-// driver does not delay the paint it measures.
+// under Xvfb, measured two ways over the same number of runs:
 //
-// Start: the process's start time from /proc (clock ticks since boot, placed
-// on the wall clock through /proc/uptime; 10 ms resolution). Paint: the page's
-// 'first-contentful-paint' entry, placed on the wall clock by performance.timeOrigin.
+// - on screen: the executable is started directly, as a user starts it, and
+//   the screen's centre pixel (inside the centred window's card) is polled
+//   until it is no longer black. Resolution: one poll, a few tens of ms.
+// - in the page: the executable is started by WebKitWebDriver; the page's
+//   'first-contentful-paint' entry, placed on the wall clock by
+//   performance.timeOrigin, minus the process's start time from /proc (10 ms
+//   resolution). This includes what automation adds to start-up.
 //
-// There is no budget to hold it to; the figure is reported.
+// There is no budget to hold it to; the figures are reported.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
+import { execFileSync, spawn } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
-import { NativeHarness } from '../../e2e/support/native-app';
+import { appBinary, NativeHarness } from '../../e2e/support/native-app';
+import { screenSize } from '../../e2e/support/x11';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -46,12 +50,54 @@ function median(values: number[]): number {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
+function centrePixelLit(display: string, width: number, height: number): boolean {
+  const pixel = execFileSync(
+    'import',
+    ['-window', 'root', '-crop', `1x1+${width / 2}+${height / 2}`, 'txt:-'],
+    { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' },
+  );
+  const colour = /#([0-9A-F]+)/i.exec(pixel.split('\n')[1] ?? '')?.[1] ?? '0';
+  return /[1-9A-F]/i.test(colour);
+}
+
+async function onScreen(harness: NativeHarness): Promise<number> {
+  const { width, height } = screenSize(harness.display);
+  const started = performance.now();
+  const app = spawn(appBinary(), [], {
+    stdio: 'ignore',
+    env: { PATH: process.env.PATH ?? '/usr/bin:/bin', DISPLAY: harness.display, ...harness.profile.env },
+  });
+  try {
+    while (!centrePixelLit(harness.display, width, height)) {
+      if (performance.now() - started > 60000) throw new Error('The window never painted.');
+    }
+    return performance.now() - started;
+  } finally {
+    await new Promise<void>((done) => {
+      app.once('exit', () => done());
+      app.kill('SIGTERM');
+    });
+  }
+}
+
+function report(what: string, times: number[]): void {
+  console.log(
+    `${what}: median ${median(times).toFixed(0)} ms, min ${Math.min(...times).toFixed(0)} ms, ` +
+      `max ${Math.max(...times).toFixed(0)} ms over ${times.length} runs`,
+  );
+}
+
 async function main(): Promise<void> {
   const runs = Number(process.argv[2] ?? 10);
   const harness = new NativeHarness();
   await harness.start();
+  const screen: number[] = [];
   const times: number[] = [];
   try {
+    for (let run = 0; run < runs; run++) {
+      screen.push(await onScreen(harness));
+      console.log(`run ${run + 1} on screen: ${screen[run].toFixed(0)} ms`);
+    }
     for (let run = 0; run < runs; run++) {
       const before = new Set(childrenOf(harness.driverPid ?? -1));
       const session = await harness.launch();
@@ -67,7 +113,7 @@ async function main(): Promise<void> {
         );
         const elapsed = paintEpochMs - processStartEpochMs(pid);
         times.push(elapsed);
-        console.log(`run ${run + 1}: ${elapsed.toFixed(0)} ms`);
+        console.log(`run ${run + 1} in the page: ${elapsed.toFixed(0)} ms`);
       } finally {
         await session.close();
       }
@@ -75,12 +121,8 @@ async function main(): Promise<void> {
   } finally {
     await harness.stop();
   }
-  const middle = median(times);
-  console.log(
-    `process start to first paint: median ${middle.toFixed(0)} ms, ` +
-      `min ${Math.min(...times).toFixed(0)} ms, max ${Math.max(...times).toFixed(0)} ms ` +
-      `over ${times.length} runs`,
-  );
+  report('process start to first paint, on screen', screen);
+  report('process start to first paint, in the page under WebDriver', times);
 }
 
 await main();

@@ -85,6 +85,7 @@ export function temporaryProfile(): Profile {
 export class NativeHarness {
   profile = temporaryProfile();
   private xvfb: ChildProcess | undefined;
+  private bus: ChildProcess | undefined;
   private driver: ChildProcess | undefined;
   private base = '';
   display = process.env.DISPLAY ?? '';
@@ -98,6 +99,19 @@ export class NativeHarness {
       });
       await waitFor(() => existsSync(`/tmp/.X11-unix/X${number}`), 'Xvfb');
     }
+    // A session bus, as a desktop has: without one every process would
+    // autolaunch its own.
+    this.bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
+    this.profile.env.DBUS_SESSION_BUS_ADDRESS = await new Promise<string>((done, reject) => {
+      let text = '';
+      this.bus?.stdout?.on('data', (chunk: Buffer) => {
+        text += chunk.toString();
+        if (text.includes('\n')) done(text.trim());
+      });
+      this.bus?.once('exit', () => reject(new Error('dbus-daemon did not start.')));
+    });
     const port = await freePort();
     this.base = `http://127.0.0.1:${port}`;
     this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
@@ -130,6 +144,7 @@ export class NativeHarness {
 
   async stop(): Promise<void> {
     await stop(this.driver);
+    await stop(this.bus);
     await stop(this.xvfb);
     rmSync(this.profile.home, { recursive: true, force: true });
   }
