@@ -31,15 +31,16 @@ int main(int argc, char** argv) {
   // Before anything else, so they exist before the window does.
   const shell::StartDeepLinks start_links = start_deep_links(argc, argv);
   const shell::AppIdentity identity = app::identity();
+  // Declared before the shell so it outlives the shell's background pool,
+  // which lets a command still running at exit finish.
+  const Dispatcher dispatcher(SigningService{std::string(settings::signing_endpoint),
+                                             std::string(settings::signing_origin)});
 
   auto created = shell::create_shell(argc, argv, identity);
   if (!created) return fatal(created.error());
   shell::Shell& shell = **created;
   // Announced as it is captured; no page exists yet to receive it.
   if (start_links) shell.emit(shell::new_deep_link_event, *start_links);
-
-  const Dispatcher dispatcher(SigningService{std::string(settings::signing_endpoint),
-                                             std::string(settings::signing_origin)});
   const shell::AppConfig config{
       .identity = identity,
       .window = app::main_window(),
