@@ -63,40 +63,19 @@ function hashedUuid(id: string, suffix: string): string {
   return `${hex4(a7)}${hex4(a6)}-${hex4(a5)}-${hex4(a4)}-${hex4(a3)}-${hex4(a2)}${hex4(a1)}${hex4(a0)}`;
 }
 
-/** How many hexadecimal digits a code unit takes, without leading zeros. */
-function digitCount(unit: number): number {
-  return unit < 0x10 ? 1 : unit < 0x100 ? 2 : unit < 0x1000 ? 3 : 4;
-}
-
-function isHighSurrogate(unit: number): boolean {
-  return unit >= 0xd800 && unit <= 0xdbff;
-}
-
-function isLowSurrogate(unit: number): boolean {
-  return unit >= 0xdc00 && unit <= 0xdfff;
-}
-
 /**
  * The readable form: each character's code unit in hexadecimal (only the
- * first unit of a surrogate pair), padded to 32 digits; undefined when it
- * would pass 32 digits. The digits are counted first, so a long text costs
- * no string building.
+ * first unit of a surrogate pair), padded to 32 digits; undefined when longer.
  */
 function readableDigits(text: string): string | undefined {
-  let count = 0;
-  for (let i = 0; i < text.length; i += 1) {
-    const unit = text.charCodeAt(i);
-    count += digitCount(unit);
-    if (count > 32) return undefined;
-    if (isHighSurrogate(unit) && i + 1 < text.length && isLowSurrogate(text.charCodeAt(i + 1))) i += 1;
-  }
   let digits = '';
   for (let i = 0; i < text.length; i += 1) {
     const unit = text.charCodeAt(i);
     digits += unit.toString(16);
-    if (isHighSurrogate(unit) && i + 1 < text.length && isLowSurrogate(text.charCodeAt(i + 1))) i += 1;
+    const next = text.charCodeAt(i + 1);
+    if (unit >= 0xd800 && unit <= 0xdbff && next >= 0xdc00 && next <= 0xdfff) i += 1;
   }
-  return digits.padEnd(32, '0');
+  return digits.length > 32 ? undefined : digits.padEnd(32, '0');
 }
 
 /**
