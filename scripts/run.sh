@@ -7,7 +7,8 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/build.sh
 
-npm run --silent backend &
+# One process (no npm or tsx wrapper), so stopping it stops the server.
+node --import tsx backend/local/main.ts &
 backend_pid=$!
 trap 'kill "$backend_pid" 2>/dev/null; wait "$backend_pid" 2>/dev/null || true' EXIT
 
