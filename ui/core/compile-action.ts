@@ -7,6 +7,7 @@ import { httpRequestParameters } from './compile-http';
 import { optionalParam, requiredParam } from './compile-params';
 import { compileShortcutInput } from './compile-shortcut-input';
 import { actionElement, inputEntry, pairWithSetVariable, stringEntry, textEntry, textValue } from './encoding';
+import { splitLines } from './encoding-text';
 import { derivedUuid } from './encoding-uuid';
 import type { ProjectAction, WorkflowSettings } from './types';
 
@@ -36,7 +37,7 @@ const TRUE = '<true/>';
 /** One list item per non-empty line; lines are kept as typed, spaces included. */
 function listItems(items: string): string {
   let written = '';
-  for (const line of items.split(/\r?\n/)) {
+  for (const line of splitLines(items)) {
     if (line !== '') written += `<dict><key>WFItemType</key><integer>0</integer><key>WFValue</key>${textValue(line)}</dict>`;
   }
   return `<key>WFItems</key><array>${written}</array>`;

@@ -1,7 +1,7 @@
 // The HTTP request action: its header and JSON body dictionaries.
 
 import { requiredParam, optionalParam } from './compile-params';
-import { isBlank, trimWhiteSpace } from './encoding-text';
+import { isBlank, splitLines, trimWhiteSpace } from './encoding-text';
 import { stringEntry, textEntry } from './encoding';
 import { numberText } from './number-text';
 import type { ProjectAction } from './types';
@@ -24,7 +24,7 @@ function item(itemType: number, key: string, value: string): string {
  */
 export function headerDictionary(headers: string): string {
   let items = '';
-  for (const rawLine of headers.split(/\r?\n/)) {
+  for (const rawLine of splitLines(headers)) {
     const line = trimWhiteSpace(rawLine);
     if (line === '') continue;
     const colon = line.indexOf(':');

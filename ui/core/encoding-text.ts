@@ -1,20 +1,28 @@
-// Text rules shared across the authoring core: the white-space set used
-// wherever text is trimmed, `{{Name}}` variable tokens and the variable-name rule.
+// Text rules shared across the authoring core: lines of multi-line values,
+// the white-space set used wherever text is trimmed, `{{Name}}` variable
+// tokens and the variable-name rule.
 
-// Tab, line feed, vertical tab, form feed, carriage return, space, no-break
-// space, U+FEFF, every other space separator, line and paragraph separators.
-const WHITE_SPACE = '[\\t\\n\\v\\f\\r \\u00a0\\ufeff\\u2028\\u2029\\p{Zs}]';
-const EDGE_WHITE_SPACE = new RegExp(`^${WHITE_SPACE}+|${WHITE_SPACE}+$`, 'gu');
-const ONLY_WHITE_SPACE = new RegExp(`^${WHITE_SPACE}*$`, 'u');
+const LINE_BREAK = /\r?\n/;
+
+/** The lines of a multi-line value: split at each line feed or carriage return plus line feed. */
+export function splitLines(text: string): string[] {
+  return text.split(LINE_BREAK);
+}
+
+// The white-space set is tab, line feed, vertical tab, form feed, carriage
+// return, space, no-break space, U+FEFF, every other space separator, line
+// and paragraph separators: exactly what the engine's own trim removes. The
+// built-in trim is also linear, where an end-anchored pattern such as /\s+$/
+// takes quadratic time over a long inner run of spaces.
 
 /** The text without white space at either end. */
 export function trimWhiteSpace(text: string): string {
-  return text.replace(EDGE_WHITE_SPACE, '');
+  return text.trim();
 }
 
 /** True when the text is empty or holds only white space. */
 export function isBlank(text: string): boolean {
-  return ONLY_WHITE_SPACE.test(text);
+  return text.trim() === '';
 }
 
 // A letter, then at most 39 letters, digits, spaces, underscores or hyphens.
