@@ -3,8 +3,9 @@ import { existsSync, readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { callHost } from '../support/host-api';
-import { distDir, useLaunchedApp } from '../support/native-app';
+import { distDir, until, useLaunchedApp } from '../support/native-app';
 import { PageError } from '../support/webdriver';
+import { pressEscape, topLevelWindows } from '../support/x11';
 
 const SHORTCUT_XML = `<?xml version="1.0" encoding="UTF-8"?>
 <plist version="1.0"><dict><key>WFWorkflowActions</key><array><dict>
@@ -72,6 +73,26 @@ describe('the command bridge', () => {
       );
     },
   );
+
+  it('shows the open-file dialog over the window and answers no value when it is cancelled', async () => {
+    await app.session().execute(
+      `window.dialogAnswer = 'pending';
+       window.__FLOWKILN_BRIDGE__
+         .request({ kind: 'open-file-dialog',
+                    options: { title: 'Open project', filters: [{ name: 'Projects', extensions: ['json'] }] } })
+         .then((value) => { window.dialogAnswer = value === undefined ? 'no value' : value; },
+               (error) => { window.dialogAnswer = 'rejected: ' + error; });`,
+    );
+    const dialog = await until(
+      () => topLevelWindows(harness.display).find((w) => w.title === 'Open project'),
+      'the dialog',
+    );
+    pressEscape(harness.display, dialog.id);
+    expect(await until(async () => {
+      const answer = await app.session().execute<string>('return window.dialogAnswer');
+      return answer === 'pending' ? undefined : answer;
+    }, 'the answer')).toBe('no value');
+  });
 
   it('subscribes to host events and unsubscribes, with nothing raised meanwhile', async () => {
     const received = await app.session().evaluate<unknown[]>(

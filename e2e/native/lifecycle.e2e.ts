@@ -4,17 +4,7 @@ import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { appBinary, NativeHarness, temporaryProfile } from '../support/native-app';
-
-async function until<T>(read: () => T | undefined, ms = 20000): Promise<T> {
-  const deadline = Date.now() + ms;
-  for (;;) {
-    const value = read();
-    if (value !== undefined) return value;
-    if (Date.now() > deadline) throw new Error('Timed out.');
-    await new Promise((r) => setTimeout(r, 50));
-  }
-}
+import { appBinary, NativeHarness, temporaryProfile, until } from '../support/native-app';
 
 describe('the process', () => {
   const harness = new NativeHarness();
@@ -33,7 +23,10 @@ describe('the process', () => {
     chmodSync(wrapper, 0o755);
     const session = await harness.launch([], wrapper);
     await session.closeWindow().catch(() => undefined);
-    const code = await until(() => (existsSync(status) ? readFileSync(status, 'utf8').trim() : undefined));
+    const code = await until(
+      () => (existsSync(status) ? readFileSync(status, 'utf8').trim() : undefined),
+      'the exit status',
+    );
     await session.close();
     expect(code).toBe('0');
   });

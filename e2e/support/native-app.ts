@@ -19,12 +19,23 @@ export function distDir(): string {
   return join(repoRoot, 'dist');
 }
 
-async function waitFor(check: () => boolean | Promise<boolean>, what: string, ms = 20000) {
+// Polls until read gives a value.
+export async function until<T>(
+  read: () => T | undefined | Promise<T | undefined>,
+  what: string,
+  ms = 20000,
+): Promise<T> {
   const deadline = Date.now() + ms;
-  while (!(await check())) {
+  for (;;) {
+    const value = await read();
+    if (value !== undefined) return value;
     if (Date.now() > deadline) throw new Error(`Timed out waiting for ${what}.`);
     await new Promise((r) => setTimeout(r, 50));
   }
+}
+
+async function waitFor(check: () => boolean | Promise<boolean>, what: string): Promise<void> {
+  await until(async () => ((await check()) ? true : undefined), what);
 }
 
 function freePort(): Promise<number> {

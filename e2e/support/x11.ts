@@ -45,3 +45,10 @@ export function screenSize(display: string): { width: number; height: number } {
   const height = /Height: (\d+)/.exec(info)?.[1];
   return { width: Number(width), height: Number(height) };
 }
+
+// What a user does to cancel a dialog.
+export function pressEscape(display: string, id: string): void {
+  const env = { ...process.env, DISPLAY: display };
+  execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
+  execFileSync('xdotool', ['key', '--window', id, 'Escape'], { env });
+}
