@@ -29,7 +29,8 @@ std::optional<FileDialogOptions> decode_dialog_options(const json* value) {
     out = found->get<bool>();
     return true;
   };
-  if (!flag("multiple", options.multiple) || !flag("directory", options.directory)) return std::nullopt;
+  if (!flag("multiple", options.multiple) || !flag("directory", options.directory))
+    return std::nullopt;
   if (const json* title = member(*value, "title"); title != nullptr && !title->is_null()) {
     if (!title->is_string()) return std::nullopt;
     options.title = title->get<std::string>();

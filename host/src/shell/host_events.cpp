@@ -7,7 +7,8 @@ namespace stepwright::shell {
 std::int64_t HostEvents::listen(std::string_view event) {
   const auto id = next_id_++;
   auto found = listeners_.find(event);
-  if (found == listeners_.end()) found = listeners_.emplace(std::string(event), std::vector<std::int64_t>{}).first;
+  if (found == listeners_.end())
+    found = listeners_.emplace(std::string(event), std::vector<std::int64_t>{}).first;
   found->second.push_back(id);
   return id;
 }

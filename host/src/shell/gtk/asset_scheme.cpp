@@ -23,7 +23,8 @@ void fail(WebKitURISchemeRequest* request, const char* message) {
 void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
   const auto& data = *static_cast<const SchemeData*>(user_data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr || !is_app_url(uri)) return fail(request, "The address is not part of the application.");
+  if (uri == nullptr || !is_app_url(uri))
+    return fail(request, "The address is not part of the application.");
   const char* path = webkit_uri_scheme_request_get_path(request);
   const auto served = serve_asset(path != nullptr ? path : "", data.assets, *data.csp);
   if (!served) return fail(request, "The application's page is missing.");

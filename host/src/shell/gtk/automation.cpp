@@ -31,10 +31,10 @@ void on_automation_started(WebKitWebContext*, WebKitAutomationSession* session, 
 void allow_automation(WebKitWebContext* context, const AppIdentity& identity,
                       WebKitWebView* const* main_view) {
   webkit_web_context_set_automation_allowed(context, TRUE);
-  g_signal_connect_data(context, "automation-started", G_CALLBACK(on_automation_started),
-                        new Target{&identity, main_view},
-                        [](gpointer data, GClosure*) { delete static_cast<Target*>(data); },
-                        GConnectFlags{});
+  g_signal_connect_data(
+      context, "automation-started", G_CALLBACK(on_automation_started),
+      new Target{&identity, main_view},
+      [](gpointer data, GClosure*) { delete static_cast<Target*>(data); }, GConnectFlags{});
 }
 
 }  // namespace stepwright::shell::gtk

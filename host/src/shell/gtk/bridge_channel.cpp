@@ -22,8 +22,8 @@ WebKitUserScript* top_frame_script(std::string_view source, const char* world) {
                                   WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, allow, nullptr);
   }
   return webkit_user_script_new_for_world(text.c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
-                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world,
-                                          allow, nullptr);
+                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, world, allow,
+                                          nullptr);
 }
 
 // Keeps what an answer needs alive until the router replies.
@@ -87,7 +87,8 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
   const auto id = request.is_object() ? request.find("id") : request.end();
   const auto message = request.is_object() ? request.find("message") : request.end();
   if (id == request.end() || !id->is_number_integer() || message == request.end()) {
-    webkit_script_message_reply_return_error_message(reply, "The host did not understand the request.");
+    webkit_script_message_reply_return_error_message(reply,
+                                                     "The host did not understand the request.");
     return;
   }
   auto pending = std::make_shared<PendingReply>(reply, value);
@@ -100,7 +101,8 @@ void BridgeChannel::deliver(std::int64_t listener, const json& payload) {
   if (view_ == nullptr) return;
   const json event = {{"listener", listener}, {"payload", payload}};
   // A JSON string is a valid script string literal.
-  const std::string detail = json(event.dump(-1, ' ', false, json::error_handler_t::replace)).dump();
+  const std::string detail =
+      json(event.dump(-1, ' ', false, json::error_handler_t::replace)).dump();
   const std::string script = std::string(relay_deliver_function) + "(" + detail + ")";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, std::string(relay_world).c_str(),
                                       nullptr, nullptr, nullptr, nullptr);

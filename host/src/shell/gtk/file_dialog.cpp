@@ -69,8 +69,8 @@ void on_response(GtkNativeDialog* dialog, gint response, gpointer data) {
 
 void show_open_file_dialog(GtkWindow* parent, const FileDialogOptions& options,
                            BridgeReplyCallback reply) {
-  const auto action = options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER
-                                        : GTK_FILE_CHOOSER_ACTION_OPEN;
+  const auto action =
+      options.directory ? GTK_FILE_CHOOSER_ACTION_SELECT_FOLDER : GTK_FILE_CHOOSER_ACTION_OPEN;
   GtkFileChooserNative* dialog = gtk_file_chooser_native_new(
       options.title ? options.title->c_str() : nullptr, parent, action, nullptr, nullptr);
   gtk_native_dialog_set_modal(GTK_NATIVE_DIALOG(dialog), TRUE);

@@ -38,8 +38,8 @@ GtkShell::~GtkShell() {
 std::expected<void, std::string> GtkShell::run(const AppConfig& config) {
   if (config.dispatcher == nullptr) return std::unexpected("no command dispatcher was installed");
   identity_ = config.identity;
-  csp_ = CspSettings{config.backend_url,
-                     {std::string(bridge_script()), std::string(relay_script())}};
+  csp_ =
+      CspSettings{config.backend_url, {std::string(bridge_script()), std::string(relay_script())}};
 
   context_ = create_web_context(identity_.identifier);
   register_asset_scheme(context_, config.assets, csp_);

@@ -1,5 +1,7 @@
 // The bridge's routing of page requests, with the real dispatcher and a fake
 // platform: what reaches the page, and what reaches the platform.
+#include "shell/bridge_router.hpp"
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "bridge/immediate_task_runner.hpp"
-#include "shell/bridge_router.hpp"
 
 namespace stepwright::shell {
 namespace {
@@ -48,7 +49,8 @@ class BridgeRouterTest : public ::testing::Test {
 };
 
 TEST_F(BridgeRouterTest, CommandFailuresReachThePageUnchanged) {
-  const auto missing = ask({{"kind", "invoke"}, {"command", "save_unsigned_shortcut"}, {"args", json::object()}});
+  const auto missing =
+      ask({{"kind", "invoke"}, {"command", "save_unsigned_shortcut"}, {"args", json::object()}});
   ASSERT_FALSE(missing.has_value());
   EXPECT_EQ(missing.error(),
             "invalid args `request` for command `save_unsigned_shortcut`: command "
@@ -59,7 +61,8 @@ TEST_F(BridgeRouterTest, CommandFailuresReachThePageUnchanged) {
   ASSERT_FALSE(no_args.has_value());
   EXPECT_THAT(no_args.error().get<std::string>(), HasSubstr("missing required key path"));
 
-  const auto cased = ask({{"kind", "invoke"}, {"command", "Save_unsigned_shortcut"}, {"args", json::object()}});
+  const auto cased =
+      ask({{"kind", "invoke"}, {"command", "Save_unsigned_shortcut"}, {"args", json::object()}});
   ASSERT_FALSE(cased.has_value());
   EXPECT_THAT(cased.error().get<std::string>(), HasSubstr("Save_unsigned_shortcut"));
 }
@@ -69,7 +72,8 @@ TEST_F(BridgeRouterTest, StartDeepLinksAreAListOrNoValueAtAll) {
   ASSERT_TRUE(none.has_value());
   EXPECT_FALSE(none->has_value());
 
-  const auto one = ask({{"kind", "start-deep-links"}}, std::vector<std::string>{"stepwright://auth?code=1"});
+  const auto one =
+      ask({{"kind", "start-deep-links"}}, std::vector<std::string>{"stepwright://auth?code=1"});
   ASSERT_TRUE(one.has_value() && one->has_value());
   EXPECT_EQ(**one, json::array({"stepwright://auth?code=1"}));
 }
@@ -86,13 +90,15 @@ TEST_F(BridgeRouterTest, OnlyAllowedAddressesReachTheOpener) {
   const auto failed = ask({{"kind", "open-url"}, {"url", "mailto:a@b.c"}});
   ASSERT_FALSE(failed.has_value());
   EXPECT_EQ(failed.error(), "Could not open the address: no browser");
-  EXPECT_EQ(facilities_.opened, (std::vector<std::string>{"https://flowkiln.app/testers", "mailto:a@b.c"}));
+  EXPECT_EQ(facilities_.opened,
+            (std::vector<std::string>{"https://flowkiln.app/testers", "mailto:a@b.c"}));
 }
 
 TEST_F(BridgeRouterTest, DialogOptionsAreDecodedOrRefusedBeforeAnyDialogOpens) {
-  const json options = {{"multiple", false},
-                        {"title", "Open project"},
-                        {"filters", json::array({{{"name", "Projects"}, {"extensions", {"json"}}}})}};
+  const json options = {
+      {"multiple", false},
+      {"title", "Open project"},
+      {"filters", json::array({{{"name", "Projects"}, {"extensions", {"json"}}}})}};
   const auto cancelled = ask({{"kind", "open-file-dialog"}, {"options", options}});
   ASSERT_TRUE(cancelled.has_value());
   EXPECT_FALSE(cancelled->has_value());
@@ -114,12 +120,14 @@ TEST_F(BridgeRouterTest, SubscriptionsGetDistinctIdsAndCanBeDropped) {
   ASSERT_TRUE(first.has_value() && first->has_value() && second.has_value() && second->has_value());
   EXPECT_NE(**first, **second);
   EXPECT_TRUE(ask({{"kind", "unlisten"}, {"event", "new-deep-link"}, {"id", **first}}).has_value());
-  EXPECT_EQ(events_.listeners("new-deep-link"), std::vector<std::int64_t>{(*second)->get<std::int64_t>()});
+  EXPECT_EQ(events_.listeners("new-deep-link"),
+            std::vector<std::int64_t>{(*second)->get<std::int64_t>()});
 }
 
 TEST_F(BridgeRouterTest, MalformedRequestsGetAnErrorNotSilence) {
-  for (const json& bad : {json(nullptr), json("invoke"), json{{"kind", "reboot"}},
-                          json{{"kind", "invoke"}, {"command", 3}}, json{{"kind", "unlisten"}, {"event", "x"}}}) {
+  for (const json& bad :
+       {json(nullptr), json("invoke"), json{{"kind", "reboot"}},
+        json{{"kind", "invoke"}, {"command", 3}}, json{{"kind", "unlisten"}, {"event", "x"}}}) {
     const auto answer = ask(bad);
     ASSERT_FALSE(answer.has_value()) << bad.dump();
     EXPECT_EQ(answer.error(), "The host did not understand the request.");
@@ -133,7 +141,8 @@ TEST(AnswerText, CarriesTheIdAndOmitsAMissingValue) {
   EXPECT_EQ(json::parse(answer_text(9, std::unexpected(json("No.")))),
             (json{{"id", 9}, {"ok", false}, {"error", "No."}}));
   // A path that is not UTF-8 still makes a sendable answer.
-  const auto odd = answer_text(1, std::optional<json>(json{{"path", std::string("/tmp/\xff.json")}}));
+  const auto odd =
+      answer_text(1, std::optional<json>(json{{"path", std::string("/tmp/\xff.json")}}));
   EXPECT_THAT(odd, HasSubstr("\xEF\xBF\xBD"));
 }
 
