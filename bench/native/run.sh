@@ -1,0 +1,6 @@
+#!/usr/bin/env bash
+# The real application under Xvfb: start-up to first paint, and the bridge's round trip.
+set -euo pipefail
+cd "$(dirname "$0")/../.."
+npx tsx bench/native/first-paint.ts 10
+npx tsx bench/native/bridge-round-trip.ts
