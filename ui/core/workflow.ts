@@ -36,11 +36,14 @@ export function compileWorkflow(project: ProjectDocument): string {
     '<key>WFWorkflowOutputContentItemClasses</key><array/>' +
     `<key>WFWorkflowTypes</key><array>${types}</array>` +
     '</dict></plist>';
-  const lines = project.actions.map((action) => compileAction(action, settings));
-  if (lines.length === 0) return head + tail;
-  // The frame rides on the first and last lines, so one join writes the whole
-  // document at once: large texts are costly to copy again.
-  lines[0] = head + lines[0];
-  lines[lines.length - 1] += tail;
-  return lines.join('\n');
+  // Plain concatenation: the engine copies the pieces into one flat text only
+  // once, when the text is first read. Joining per step would copy this large
+  // text several times.
+  let actions = '';
+  let separator = '';
+  for (const action of project.actions) {
+    actions += separator + compileAction(action, settings);
+    separator = '\n';
+  }
+  return head + actions + tail;
 }
