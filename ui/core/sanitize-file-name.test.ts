@@ -14,6 +14,7 @@ describe('sanitizeFileName', () => {
     [' \t\n ', 'Untitled Shortcut'],
     ['Trip . . ', 'Trip'],
     ['Keep.middle dots', 'Keep.middle dots'],
+    ['a. .b. ', 'a. .b'],
     ['Ends with a dash-', 'Ends with a dash-'],
     ['Ünïcödé ☕', 'Ünïcödé ☕'],
   ])('%j gives %j', (name, stem) => {

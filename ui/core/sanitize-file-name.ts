@@ -7,10 +7,16 @@ const UNTITLED = 'Untitled Shortcut';
 // Characters Windows refuses in file names, and the C0 controls.
 const FORBIDDEN = /[<>:"/\\|?*\u0000-\u001f]/g;
 // Windows drops trailing dots and spaces silently, which would change the name.
-const TRAILING_DOTS_AND_SPACES = /[. ]+$/;
+// A backwards scan: the regular expression /[. ]+$/ is quadratic on long runs
+// of dots and spaces inside a name.
+function withoutTrailingDotsAndSpaces(text: string): string {
+  let end = text.length;
+  while (end > 0 && (text[end - 1] === '.' || text[end - 1] === ' ')) end -= 1;
+  return text.slice(0, end);
+}
 
 export function sanitizeFileName(name: string): string {
-  let stem = trimWhiteSpace(name).replace(FORBIDDEN, '-').replace(TRAILING_DOTS_AND_SPACES, '');
+  let stem = withoutTrailingDotsAndSpaces(trimWhiteSpace(name).replace(FORBIDDEN, '-'));
   if (stem.length > MAX_STEM_UNITS) {
     // Never split a surrogate pair: drop the whole character instead.
     const last = stem.charCodeAt(MAX_STEM_UNITS - 1);
