@@ -22,8 +22,9 @@ std::string project_of_size(std::size_t size) {
             "        \"method\": \"POST\",\n"
             "        \"body\": \"{\\\"note\\\": \\\"line\\nnext \xC3\xBC\\\"}\"\n      }\n    }";
   }
-  json += ",\n    {\n      \"id\": \"pad\",\n      \"kind\": \"text\",\n      \"params\": {\n"
-          "        \"text\": \"";
+  json +=
+      ",\n    {\n      \"id\": \"pad\",\n      \"kind\": \"text\",\n      \"params\": {\n"
+      "        \"text\": \"";
   const std::string close = "\"\n      }\n    }" + tail;
   json += std::string(size - json.size() - close.size(), 'p');
   return json + close;
@@ -39,7 +40,10 @@ void BM_SaveProject2MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * static_cast<int64_t>(request.json.size()));
 }
-BENCHMARK(BM_SaveProject2MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(BM_SaveProject2MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly();
 
 void BM_ReadProject2MB(benchmark::State& state) {
   TempHome home;
@@ -52,6 +56,9 @@ void BM_ReadProject2MB(benchmark::State& state) {
   }
   state.SetBytesProcessed(state.iterations() * 2'000'000);
 }
-BENCHMARK(BM_ReadProject2MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly();
+BENCHMARK(BM_ReadProject2MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly();
 
 }  // namespace

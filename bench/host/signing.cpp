@@ -38,7 +38,11 @@ void BM_SignAndStage1MB(benchmark::State& state) {
     benchmark::DoNotOptimize(reply);
   }
 }
-BENCHMARK(BM_SignAndStage1MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly()->UseRealTime();
+BENCHMARK(BM_SignAndStage1MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 // The command body alone (exchange, staging, the reply value), to tell its share
 // from the dispatcher's and the serialisation's.
@@ -54,6 +58,10 @@ void BM_SignAndStageBodyOnly1MB(benchmark::State& state) {
     benchmark::DoNotOptimize(result);
   }
 }
-BENCHMARK(BM_SignAndStageBodyOnly1MB)->Unit(benchmark::kMillisecond)->Repetitions(15)->ReportAggregatesOnly()->UseRealTime();
+BENCHMARK(BM_SignAndStageBodyOnly1MB)
+    ->Unit(benchmark::kMillisecond)
+    ->Repetitions(15)
+    ->ReportAggregatesOnly()
+    ->UseRealTime();
 
 }  // namespace

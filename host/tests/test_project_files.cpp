@@ -39,7 +39,8 @@ TEST(SaveProject, ChecksInOrderAndWritesTheTextAsReceived) {
       {"one byte more", "Plan", project_of_size(2'000'001), too_large},
       {"refused name before size", "a|b", project_of_size(2'000'001),
        "The shortcut name contains characters Windows does not allow."},
-      {"refused name before JSON", " \t ", "not json", "Shortcut names must be between 1 and 100 characters."},
+      {"refused name before JSON", " \t ", "not json",
+       "Shortcut names must be between 1 and 100 characters."},
       {"white space around the value", "Plan", " \r\n\t" + kMinimal + "\n\n", std::nullopt},
       {"a second value after it", "Plan", kMinimal + "{}", invalid_json},
       {"stray characters after it", "Plan", kMinimal + " x", invalid_json},
@@ -55,12 +56,12 @@ TEST(SaveProject, ChecksInOrderAndWritesTheTextAsReceived) {
       {"no format member", "Plan", R"({"version":2})", invalid_format},
       {"a capitalised tag", "Plan", R"({"format":"Quillmoor-shortcut-project"})", invalid_format},
       {"a number", "Plan", R"({"format":2})", invalid_format},
-      {"the tag only in a nested object", "Plan", R"({"meta":{"format":"quillmoor-shortcut-project"}})",
-       invalid_format},
+      {"the tag only in a nested object", "Plan",
+       R"({"meta":{"format":"quillmoor-shortcut-project"}})", invalid_format},
       {"the later of duplicate members counts", "Plan",
        R"({"format":"quillmoor-shortcut-project","format":"other"})", invalid_format},
-      {"the later duplicate is the tag", "Plan", R"({"format":1,"format":"quillmoor-shortcut-project"})",
-       std::nullopt},
+      {"the later duplicate is the tag", "Plan",
+       R"({"format":1,"format":"quillmoor-shortcut-project"})", std::nullopt},
       {"the tag written with an escape", "Plan", R"({"format":"quillmoor\u002dshortcut-project"})",
        std::nullopt},
   };
@@ -110,11 +111,13 @@ TEST(SaveProject, DownloadsAndWriteFailuresWriteNothing) {
 
 TEST(ReadProject, TakesOnlyAJsonExtensionOfTheLastComponent) {
   const std::vector<std::pair<std::string, bool>> cases = {
-      {"/p/plan.json", true},     {"/p/plan.JSON", true},    {"/p/plan.Json", true},
-      {"plan.tar.json", true},    {"/p/plan.txt", false},    {"/p/json", false},
-      {"/p/.json", false},        {"/p/..", false},          {"/p/plan.", false},
-      {"/p/plan.json.txt", false}, {"/p.json/plan", false},  {"/p/plan.json/", false},
-      {"/p/plan.jsonx", false},   {"", false},
+      {"/p/plan.json", true},   {"/p/plan.JSON", true},
+      {"/p/plan.Json", true},   {"plan.tar.json", true},
+      {"/p/plan.txt", false},   {"/p/json", false},
+      {"/p/.json", false},      {"/p/..", false},
+      {"/p/plan.", false},      {"/p/plan.json.txt", false},
+      {"/p.json/plan", false},  {"/p/plan.json/", false},
+      {"/p/plan.jsonx", false}, {"", false},
   };
   for (const auto& [path, accepted] : cases) {
     EXPECT_EQ(has_json_extension(path), accepted) << path;
@@ -137,8 +140,10 @@ TEST(ReadProject, ReadsTheWholeFileAsUtf8Text) {
       {"a byte-order mark stays", "bom.JSON", "\xEF\xBB\xBF{}", "\xEF\xBB\xBF{}"},
       {"text that is not JSON", "notes.json", "hello\0world"s, "hello\0world"s},
       {"exactly 2,000,000 bytes", "exact.json", exact, exact},
-      {"one byte more", "large.json", exact + "x", std::unexpected("The selected project is too large.")},
-      {"wrong extension", "plan.txt", kMinimal, std::unexpected("Choose a Stepwright JSON project.")},
+      {"one byte more", "large.json", exact + "x",
+       std::unexpected("The selected project is too large.")},
+      {"wrong extension", "plan.txt", kMinimal,
+       std::unexpected("Choose a Stepwright JSON project.")},
       {"named json", "json", kMinimal, std::unexpected("Choose a Stepwright JSON project.")},
       {"named .json", ".json", kMinimal, std::unexpected("Choose a Stepwright JSON project.")},
       {"missing", "missing.json", std::nullopt,

@@ -14,15 +14,18 @@ std::string project_with(std::string_view value) {
 }
 
 TEST(ProjectJson, AcceptsExactlyTheJsonGrammar) {
+  // clang-format off
   const std::vector<std::string> valid = {
       "0", "-0", "12", "-12.50e-3", "1E+2", "1e400", "123456789012345678901234567890",
       "true", "false", "null", "[]", "{}", "[ 1 , [ ] , { } ]", R"({"a":{"b":[null]}})",
       R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")", R"("\ud800 lone surrogate escape")",
       "\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", R"({"a":1,"a":2})", "\"\x7F\"",
   };
+  // clang-format on
   for (const auto& value : valid) {
     EXPECT_TRUE(check_project_json(project_with(value))) << value;
   }
+  // clang-format off
   const std::vector<std::string> invalid = {
       "", "01", "-01", "1.", ".5", "-", "+1", "1e", "1e+", "0x1", "NaN", "Infinity", "tru",
       "nulll", "True", "'a'", R"("\x")", R"("\u12G4")", R"("\u12")", "\"tab\tinside\"",
@@ -30,6 +33,7 @@ TEST(ProjectJson, AcceptsExactlyTheJsonGrammar) {
       R"({"a":1,})", "{a:1}", R"({"a":1 "b":2})", "[", "]", "{,}", "1 2",
       "\"\xC3\x28\"", "\xEF\xBB\xBF" "1", "\xC2\xA0" "1",
   };
+  // clang-format on
   for (const auto& value : invalid) {
     EXPECT_EQ(check_project_json(project_with(value)),
               std::unexpected("The project JSON is invalid."))
@@ -67,21 +71,23 @@ TEST(ProjectUtf8, AcceptsOnlyWellFormedSequences) {
   const std::vector<std::pair<std::string, bool>> cases = {
       {"", true},
       {"plain ASCII text, long enough for the eight-byte steps", true},
-      {"\x7F\xC2\x80\xDF\xBF", true},                 // U+007F, U+0080, U+07FF
+      {"\x7F\xC2\x80\xDF\xBF", true},                              // U+007F, U+0080, U+07FF
       {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", true},  // U+0800, U+D7FF, U+E000, U+FFFF
-      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},     // U+10000, U+10FFFF
-      {"\xC0\x80", false},                            // overlong NUL
+      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},                  // U+10000, U+10FFFF
+      {"\xC0\x80", false},                                         // overlong NUL
       {"\xC1\xBF", false},
-      {"\xE0\x9F\xBF", false},                        // overlong U+07FF
-      {"\xF0\x8F\xBF\xBF", false},                    // overlong U+FFFF
-      {"\xED\xA0\x80", false},                        // a surrogate
-      {"\xF4\x90\x80\x80", false},                    // above U+10FFFF
+      {"\xE0\x9F\xBF", false},      // overlong U+07FF
+      {"\xF0\x8F\xBF\xBF", false},  // overlong U+FFFF
+      {"\xED\xA0\x80", false},      // a surrogate
+      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
       {"\xF5\x80\x80\x80", false},
-      {"\x80", false},                                // a lone continuation byte
-      {"\xC3", false},                                // cut at the end
+      {"\x80", false},  // a lone continuation byte
+      {"\xC3", false},  // cut at the end
       {"\xE2\x82", false},
-      {"12345678\xE9", false},                        // just after an eight-byte step
-      {"1234567\xE2\x82\xAC" "12345678", true},       // a sequence across a step boundary
+      {"12345678\xE9", false},  // just after an eight-byte step
+      {"1234567\xE2\x82\xAC"
+       "12345678",
+       true},  // a sequence across a step boundary
   };
   for (const auto& [text, well_formed] : cases) {
     EXPECT_EQ(is_well_formed_utf8(text), well_formed) << ::testing::PrintToString(text);

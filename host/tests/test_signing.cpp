@@ -11,8 +11,8 @@
 #include "commands/signing_request.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
-#include "test_signing_server.hpp"
 #include "test_signing_messages.hpp"
+#include "test_signing_server.hpp"
 
 namespace stepwright {
 namespace {
@@ -46,7 +46,8 @@ TEST(SignAndStage, SendsTheRequestLineHeadersInOrderAndTheCompactBody) {
   // The name check lets control characters through; the text carries every
   // character that must be escaped and some that must not.
   const std::string name = "Caf\xC3\xA9\x01 \x7F";
-  const std::string xml = sample_property_list() + "<!-- \\ \t \x1F \xE2\x80\x9Cq\xE2\x80\x9D / -->";
+  const std::string xml =
+      sample_property_list() + "<!-- \\ \t \x1F \xE2\x80\x9Cq\xE2\x80\x9D / -->";
   ASSERT_TRUE(sign_and_stage_shortcut({name, xml}, service_of(server)));
 
   const auto requests = server.requests();
@@ -58,13 +59,21 @@ TEST(SignAndStage, SendsTheRequestLineHeadersInOrderAndTheCompactBody) {
       "<string>is.workflow.actions.comment</string></dict></array></dict>\\r\\n</plist>"
       "<!-- \\\\ \\t \\u001f \xE2\x80\x9Cq\xE2\x80\x9D / -->\"}";
   const std::string origin = server.origin();
-  EXPECT_EQ(requests[0].head, "POST /sign HTTP/1.1\r\n"
-                              "Host: " + origin.substr(7) + "\r\n"
-                              "User-Agent: cherri/1.0\r\n"
-                              "Origin: " + origin + "\r\n"
-                              "Referer: " + origin + "/\r\n"
-                              "Content-Type: application/json\r\n"
-                              "Content-Length: " + std::to_string(body.size()) + "\r\n\r\n");
+  EXPECT_EQ(requests[0].head,
+            "POST /sign HTTP/1.1\r\n"
+            "Host: " +
+                origin.substr(7) +
+                "\r\n"
+                "User-Agent: cherri/1.0\r\n"
+                "Origin: " +
+                origin +
+                "\r\n"
+                "Referer: " +
+                origin +
+                "/\r\n"
+                "Content-Type: application/json\r\n"
+                "Content-Length: " +
+                std::to_string(body.size()) + "\r\n\r\n");
   EXPECT_EQ(requests[0].body, body);
 }
 
@@ -90,8 +99,8 @@ struct ServedCase {
 TEST(SignAndStage, ReadsTheAnswerAsItArrives) {
   const std::string signed_bytes = std::string("AEA1\x00\x01\xFE\xFF", 8) + std::string(3000, 'z');
   const std::vector<ServedCase> cases = {
-      {"signed, staged whatever its type", http_answer("200 OK", "Content-Type: text/html\r\n", signed_bytes),
-       signed_bytes},
+      {"signed, staged whatever its type",
+       http_answer("200 OK", "Content-Type: text/html\r\n", signed_bytes), signed_bytes},
       {"chunked signed body",
        "HTTP/1.1 200 OK\r\nTransfer-Encoding: chunked\r\n\r\n2\r\nAE\r\n3\r\nA1!\r\n0\r\n\r\n",
        "AEA1!"},
@@ -99,8 +108,7 @@ TEST(SignAndStage, ReadsTheAnswerAsItArrives) {
        std::unexpected(rejected("404 Not Found"))},
       {"code without a phrase", http_answer("599 Whatever", "", ""),
        std::unexpected(rejected("599 <unknown status code>"))},
-      {"a rejected body is never read",
-       "HTTP/1.1 500 Oops\r\nContent-Length: 100\r\n\r\nshort",
+      {"a rejected body is never read", "HTTP/1.1 500 Oops\r\nContent-Length: 100\r\n\r\nshort",
        std::unexpected(rejected("500 Internal Server Error"))},
       {"a redirect is not followed", http_answer("302 Found", "Location: /elsewhere\r\n", ""),
        std::unexpected(rejected("302 Found"))},
@@ -111,8 +119,7 @@ TEST(SignAndStage, ReadsTheAnswerAsItArrives) {
        http_answer("200 OK", "content-type: Text/HTML; charset=UTF-8\r\n", "AEA"),
        std::unexpected(not_signed("an HTML error page"))},
       {"an interim answer's headers do not count",
-       "HTTP/1.1 100 Continue\r\nContent-Type: text/html\r\n\r\n" +
-           http_answer("200 OK", "", "x"),
+       "HTTP/1.1 100 Continue\r\nContent-Type: text/html\r\n\r\n" + http_answer("200 OK", "", "x"),
        std::unexpected(not_signed("an unrecognized response"))},
       {"JSON error", http_answer("200 OK", "Content-Type: application/problem+json\r\n", "{}"),
        std::unexpected(not_signed("a JSON error response"))},
@@ -126,7 +133,8 @@ TEST(SignAndStage, ReadsTheAnswerAsItArrives) {
     SCOPED_TRACE(c.label);
     TempHome home;
     LocalHttpServer server = answering(c.answer);
-    const auto result = sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
+    const auto result =
+        sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
     if (c.outcome) {
       ASSERT_TRUE(result) << result.error();
       const auto path = home.downloads() / "Daily.signed.shortcut";
@@ -168,7 +176,8 @@ TEST(SignAndStage, UnreachableServiceIsNotAnOutage) {
   ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
   const std::string origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
 
-  const auto result = sign_and_stage_shortcut({"Daily", sample_property_list()}, {origin + "/sign", origin});
+  const auto result =
+      sign_and_stage_shortcut({"Daily", sample_property_list()}, {origin + "/sign", origin});
   ::close(socket);
   ASSERT_FALSE(result);
   EXPECT_TRUE(result.error().starts_with("Signing service could not be reached: "));
@@ -179,7 +188,8 @@ TEST(SignAndStage, UnreachableServiceIsNotAnOutage) {
 TEST(SignAndStage, SignedAnswerWithoutDownloadsWritesNothing) {
   TempHome home(TempHome::Downloads::kAbsent);
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
-  const auto result = sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
+  const auto result =
+      sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
   EXPECT_EQ(result, std::unexpected("Windows could not locate the Downloads folder."));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(home.root()));
@@ -190,8 +200,10 @@ TEST(SignAndStage, StagingFailureKeepsTheEarlierFile) {
   // A directory in the staged file's place cannot be replaced by a file.
   std::filesystem::create_directory(home.downloads() / "Daily.signed.shortcut");
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
-  const auto result = sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  EXPECT_EQ(result, std::unexpected("Could not stage the signed Shortcut: Is a directory (os error 21)"));
+  const auto result =
+      sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
+  EXPECT_EQ(result,
+            std::unexpected("Could not stage the signed Shortcut: Is a directory (os error 21)"));
   EXPECT_EQ(home.downloads_entries(), std::set<std::string>{"Daily.signed.shortcut"});
 }
 
@@ -202,7 +214,8 @@ TEST(SignAndStage, SigningTwiceUnderOneNameKeepsTheLaterFile) {
     return http_answer("200 OK", "", ++calls == 1 ? "AEA1 first, longer" : "AEA1 second");
   });
   const auto first = sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  const auto second = sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
+  const auto second =
+      sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
   ASSERT_TRUE(first && second);
   EXPECT_EQ((*first)["path"], (*second)["path"]);
   EXPECT_EQ(home.downloads_entries(), std::set<std::string>{"Daily.signed.shortcut"});
@@ -255,7 +268,8 @@ TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {
     std::unique_lock lock(mutex);
     ++waiting;
     arrived.notify_all();
-    const bool both = arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == 2; });
+    const bool both =
+        arrived.wait_for(lock, std::chrono::seconds(10), [&] { return waiting == 2; });
     return both ? http_answer("200 OK", "", "AEA1" + request.body) : http_answer("503 No", "", "");
   });
 
@@ -263,9 +277,10 @@ TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {
   ThreadedTaskRunner runner;
   std::map<std::string, CommandResult> replies;
   for (const std::string name : {"First", "Second"}) {
-    dispatcher.invoke("sign_and_stage_shortcut",
-                      {{"request", {{"name", name}, {"xml", sample_property_list()}}}}, runner,
-                      [&replies, name](CommandResult result) { replies.emplace(name, std::move(result)); });
+    dispatcher.invoke(
+        "sign_and_stage_shortcut", {{"request", {{"name", name}, {"xml", sample_property_list()}}}},
+        runner,
+        [&replies, name](CommandResult result) { replies.emplace(name, std::move(result)); });
   }
   ASSERT_TRUE(runner.run_main_until([&] { return replies.size() == 2; }));
 

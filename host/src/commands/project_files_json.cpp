@@ -86,10 +86,14 @@ class ProjectJsonScanner {
         if (is_format) format_is_tag_ = text == kFormatTag;
         return true;
       }
-      case 't': return word("true");
-      case 'f': return word("false");
-      case 'n': return word("null");
-      default: return number();
+      case 't':
+        return word("true");
+      case 'f':
+        return word("false");
+      case 'n':
+        return word("null");
+      default:
+        return number();
     }
   }
 
@@ -124,12 +128,26 @@ class ProjectJsonScanner {
       p_ += 2;
       char meaning = 0;
       switch (escape) {
-        case '"': case '\\': case '/': meaning = escape; break;
-        case 'b': meaning = '\b'; break;
-        case 'f': meaning = '\f'; break;
-        case 'n': meaning = '\n'; break;
-        case 'r': meaning = '\r'; break;
-        case 't': meaning = '\t'; break;
+        case '"':
+        case '\\':
+        case '/':
+          meaning = escape;
+          break;
+        case 'b':
+          meaning = '\b';
+          break;
+        case 'f':
+          meaning = '\f';
+          break;
+        case 'n':
+          meaning = '\n';
+          break;
+        case 'r':
+          meaning = '\r';
+          break;
+        case 't':
+          meaning = '\t';
+          break;
         case 'u': {
           if (end_ - p_ < 4) return false;
           unsigned code = 0;
@@ -142,7 +160,8 @@ class ProjectJsonScanner {
           meaning = code < 0x80 ? static_cast<char>(code) : '\xFF';
           break;
         }
-        default: return false;
+        default:
+          return false;
       }
       if (decoded) *decoded += meaning;
     }
@@ -191,7 +210,7 @@ class ProjectJsonScanner {
 
   const char* p_;
   const char* const end_;
-  std::vector<char> open_;  // '{' or '[' for each container not yet closed
+  std::vector<char> open_;       // '{' or '[' for each container not yet closed
   bool reading_format_ = false;  // the next value is the root object's "format" member
   bool root_is_object_ = false;
   bool format_is_tag_ = false;

@@ -87,7 +87,8 @@ CommandResult read_project(std::string_view path) {
   }
   auto content = read_file_up_to(native.c_str(), kProjectSizeLimit);
   if (!content) return read_failure(describe_os_error(content.error()));
-  if (content->size() > kProjectSizeLimit) return std::unexpected("The selected project is too large.");
+  if (content->size() > kProjectSizeLimit)
+    return std::unexpected("The selected project is too large.");
   if (!is_well_formed_utf8(*content)) return read_failure("the file is not valid UTF-8 text");
   // Returned unchanged: a byte-order mark stays part of the text.
   return nlohmann::json(std::move(*content));
