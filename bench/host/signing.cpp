@@ -8,6 +8,7 @@
 #include "../../host/tests/test_signing_server.hpp"
 #include "bridge/dispatcher.hpp"
 #include "bridge/immediate_task_runner.hpp"
+#include "bridge/reply_json.hpp"
 
 namespace {
 
@@ -33,7 +34,7 @@ void BM_SignAndStage1MB(benchmark::State& state) {
     std::string reply;
     dispatcher.invoke("sign_and_stage_shortcut", args, runner, [&](CommandResult result) {
       if (!result) return state.SkipWithError(result.error().c_str());
-      reply = result->dump();
+      reply = reply_json(*result);
     });
     benchmark::DoNotOptimize(reply);
   }

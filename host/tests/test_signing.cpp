@@ -34,10 +34,10 @@ SigningService service_of(const LocalHttpServer& server) {
   return {server.url("/sign"), server.origin()};
 }
 
-std::string bytes_of(const nlohmann::json& list) {
-  std::string bytes;
-  for (const auto& value : list) bytes += static_cast<char>(value.get<int>());
-  return bytes;
+// The reply carries the signed file as a binary value.
+std::string bytes_of(const nlohmann::json& value) {
+  const auto& bytes = value.get_binary();
+  return {bytes.begin(), bytes.end()};
 }
 
 TEST(SignAndStage, SendsTheRequestLineHeadersInOrderAndTheCompactBody) {

@@ -9,6 +9,7 @@
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/immediate_task_runner.hpp"
+#include "bridge/reply_json.hpp"
 #include "build_settings.hpp"
 
 int main(int argc, char** argv) {
@@ -33,9 +34,9 @@ int main(int argc, char** argv) {
   dispatcher.invoke(argv[1], args, runner,
                     [&](stepwright::CommandResult result) { answer = std::move(result); });
 
-  const bool ok = answer->has_value();
-  const json& value = ok ? **answer : json(answer->error());
-  std::cout << (ok ? "{\"ok\": " : "{\"error\": ")
-            << value.dump(-1, ' ', false, json::error_handler_t::replace) << "}" << std::endl;
+  const std::string line = answer->has_value()
+                               ? "{\"ok\": " + stepwright::reply_json(**answer) + "}"
+                               : "{\"error\": " + stepwright::reply_json(answer->error()) + "}";
+  std::cout << line << std::endl;
   return 0;
 }

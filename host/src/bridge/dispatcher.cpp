@@ -91,7 +91,9 @@ void Dispatcher::invoke(std::string_view command_name, const json& args, TaskRun
   // runner itself outlives its tasks.
   auto task = [command, args, signing = signing_, &runner, reply]() {
     CommandResult result = run_guarded(*command, args, signing);
-    runner.post_to_main([reply, result = std::move(result)]() { reply(result); });
+    // Moved, not copied: a signed file's bytes may be megabytes.
+    runner.post_to_main(
+        [reply, result = std::move(result)]() mutable { reply(std::move(result)); });
   };
   try {
     runner.run_in_background(std::move(task));

@@ -17,7 +17,8 @@ struct SigningService {
 // Reply: {"path": ...}
 CommandResult save_unsigned_shortcut(const UnsignedShortcutRequest& request);
 
-// Reply: {"path": ..., "bytes": [0..255, ...]}. Blocking; the bridge runs it on the pool.
+// Reply: {"path": ..., "bytes": the signed file as a binary value, which the reply
+// writer spells [0..255, ...]}. Blocking; the bridge runs it on the pool.
 CommandResult sign_and_stage_shortcut(const UnsignedShortcutRequest& request,
                                       const SigningService& service);
 

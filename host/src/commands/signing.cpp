@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <vector>
 
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
@@ -31,11 +32,13 @@ CommandResult sign_and_stage_shortcut(const UnsignedShortcutRequest& request,
     return std::unexpected("Could not stage the signed Shortcut: " + written.error());
   }
 
-  nlohmann::json bytes = nlohmann::json::array();
-  auto& list = bytes.get_ref<nlohmann::json::array_t&>();
-  list.reserve(signed_file->size());
-  for (const char byte : *signed_file) list.emplace_back(static_cast<std::uint8_t>(byte));
-  return nlohmann::json{{"path", path_text(path)}, {"bytes", std::move(bytes)}};
+  // Carried as binary: the reply writer spells it as the list of integers the
+  // page reads, without a JSON number per byte in between.
+  nlohmann::json reply = nlohmann::json::object();
+  reply["path"] = path_text(path);
+  reply["bytes"] =
+      nlohmann::json::binary(std::vector<std::uint8_t>(signed_file->begin(), signed_file->end()));
+  return reply;
 }
 
 }  // namespace stepwright

@@ -2,6 +2,7 @@
 
 #include <utility>
 
+#include "bridge/reply_json.hpp"
 #include "shell/external_url.hpp"
 
 namespace stepwright::shell {
@@ -112,16 +113,23 @@ void BridgeRouter::handle(const json& message, BridgeReplyCallback reply) {
 }
 
 std::string answer_text(const json& request_id, const BridgeReply& reply) {
-  json answer = json::object();
-  answer["id"] = request_id;
-  answer["ok"] = reply.has_value();
+  // Written around the value rather than copying it into an answer object; the
+  // members in name order, as a JSON object of them would print.
+  std::string text = "{";
   if (!reply) {
-    answer["error"] = reply.error();
-  } else if (*reply) {
-    answer["value"] = **reply;
+    text += "\"error\":";
+    append_reply_json(text, reply.error());
+    text += ',';
   }
-  // Invalid UTF-8 in a path must not make the answer unsendable.
-  return answer.dump(-1, ' ', false, json::error_handler_t::replace);
+  text += "\"id\":";
+  append_reply_json(text, request_id);
+  text += reply ? ",\"ok\":true" : ",\"ok\":false";
+  if (reply && *reply) {
+    text += ",\"value\":";
+    append_reply_json(text, **reply);
+  }
+  text += '}';
+  return text;
 }
 
 }  // namespace stepwright::shell

@@ -140,6 +140,13 @@ TEST(AnswerText, CarriesTheIdAndOmitsAMissingValue) {
             (json{{"id", 8}, {"ok", true}, {"value", nullptr}}));
   EXPECT_EQ(json::parse(answer_text(9, std::unexpected(json("No.")))),
             (json{{"id", 9}, {"ok", false}, {"error", "No."}}));
+  // The exact text the page's relay parses, a signed file's bytes as numbers.
+  const json saved = {{"path", "/h/Downloads/a.signed.shortcut"},
+                      {"bytes", json::binary({0, 255})}};
+  EXPECT_EQ(
+      answer_text(3, std::optional<json>(saved)),
+      R"({"id":3,"ok":true,"value":{"bytes":[0,255],"path":"/h/Downloads/a.signed.shortcut"}})");
+  EXPECT_EQ(answer_text(4, std::unexpected(json("No."))), R"({"error":"No.","id":4,"ok":false})");
   // A path that is not UTF-8 still makes a sendable answer.
   const auto odd =
       answer_text(1, std::optional<json>(json{{"path", std::string("/tmp/\xff.json")}}));
