@@ -1,33 +1,37 @@
 // The project file and signing commands through stepwright-invoke, the developer
 // tool that runs them through the real dispatcher, with a temporary HOME and the
-// local signing stand-in answering at the build's signing endpoint.
+// local signing stand-in on a free port, where the tool's signing overrides point.
 import { execFile } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { startLocalBackend, type LocalBackend } from '../backend/local/server';
 import type { SigningMode } from '../backend/local/signing-api';
-import { loadBuildSettings } from '../config/load-settings';
+import { startTestBackend, type TestBackend } from '../backend/local/test-support';
 import { compileWorkflow, createSampleProject, parseProject, sanitizeFileName, serializeProject } from '../ui/core';
 
 const repoRoot = resolve(import.meta.dirname, '..');
 const buildDir = resolve(repoRoot, process.env.STEPWRIGHT_BUILD_DIR ?? 'build/host');
 const invokeBinary = join(buildDir, 'stepwright-invoke');
-const settings = loadBuildSettings();
 const run = promisify(execFile);
 
 type Answer = { ok: unknown } | { error: string };
 
 let home: string;
 let downloads: string;
-let backend: LocalBackend;
+let backend: TestBackend;
 
 // Asynchronous, so that the stand-in in this process can answer while the tool waits.
 async function invoke(command: string, args: unknown, env: NodeJS.ProcessEnv = {}): Promise<Answer> {
   const { stdout } = await run(invokeBinary, [command, JSON.stringify(args)], {
-    env: { ...process.env, HOME: home, ...env },
+    env: {
+      ...process.env,
+      HOME: home,
+      STEPWRIGHT_SIGNING_ENDPOINT: `${backend.url}/sign`,
+      STEPWRIGHT_SIGNING_ORIGIN: backend.url,
+      ...env,
+    },
     maxBuffer: 64 * 1024 * 1024,
   });
   expect(stdout.endsWith('\n') && !stdout.slice(0, -1).includes('\n')).toBe(true);
@@ -43,17 +47,11 @@ beforeAll(async () => {
   home = mkdtempSync(join(tmpdir(), 'flowkiln-invoke-'));
   downloads = join(home, 'Downloads');
   mkdirSync(downloads);
-  // The tool signs at the endpoint fixed when it was built; the stand-in listens there.
-  const endpoint = new URL(settings.FLOWKILN_SIGNING_ENDPOINT);
-  backend = await startLocalBackend({
-    publishableKey: settings.FLOWKILN_BACKEND_PUBLISHABLE_KEY,
-    host: endpoint.hostname,
-    port: Number(endpoint.port),
-  });
+  backend = await startTestBackend();
 });
 
 afterAll(async () => {
-  await backend?.close();
+  await backend?.stop();
   if (home) rmSync(home, { recursive: true, force: true });
 });
 
@@ -118,7 +116,7 @@ describe('signing and staging', () => {
     expect(bytes.subarray(0, 4).toString('ascii')).toBe('AEA1');
     expect(readFileSync(path).equals(bytes)).toBe(true);
 
-    const origin = settings.FLOWKILN_SIGNING_ORIGIN;
+    const origin = backend.url;
     expect(backend.signing.last?.headers).toEqual({
       'user-agent': 'cherri/1.0',
       origin,

@@ -1,21 +1,50 @@
 // Developer tool: runs one native command through the same dispatcher as the
 // window and prints the answer as one JSON line, {"ok": VALUE} or {"error": VALUE}.
 // Exit status 0 for any answer of the command, 2 for wrong use of the tool itself.
-//
-//   stepwright-invoke COMMAND ARGS_JSON
+// Two environment variables, read by this tool alone, point signing at another
+// service than the build's, such as a test's stand-in on a free port.
 
+#include <cstdlib>
 #include <iostream>
 #include <optional>
+#include <string>
+#include <string_view>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/immediate_task_runner.hpp"
 #include "bridge/reply_json.hpp"
 #include "build_settings.hpp"
 
+namespace {
+
+constexpr const char* kEndpointVariable = "STEPWRIGHT_SIGNING_ENDPOINT";
+constexpr const char* kOriginVariable = "STEPWRIGHT_SIGNING_ORIGIN";
+
+// The variable's value when it is set, else the build's setting.
+std::string setting_or_override(const char* variable, std::string_view built) {
+  const char* value = std::getenv(variable);
+  return value != nullptr ? std::string(value) : std::string(built);
+}
+
+void print_usage() {
+  std::cerr << "usage: stepwright-invoke COMMAND ARGS_JSON\n"
+               "\n"
+               "Runs one native command and prints its answer as one JSON line.\n"
+               "\n"
+               "environment (read by this tool only; when set, used instead of the build's):\n"
+            << "  " << kEndpointVariable
+            << "  signing service endpoint (built: " << stepwright::settings::signing_endpoint
+            << ")\n"
+            << "  " << kOriginVariable << "    signing service origin, sent as Origin and Referer"
+            << " (built: " << stepwright::settings::signing_origin << ")\n";
+}
+
+}  // namespace
+
 int main(int argc, char** argv) {
   using nlohmann::json;
   if (argc != 3) {
-    std::cerr << "usage: stepwright-invoke COMMAND ARGS_JSON\n";
+    print_usage();
     return 2;
   }
   const json args = json::parse(argv[2], nullptr, /*allow_exceptions=*/false);
@@ -25,9 +54,9 @@ int main(int argc, char** argv) {
     return 2;
   }
 
-  const stepwright::Dispatcher dispatcher(
-      stepwright::SigningService{std::string(stepwright::settings::signing_endpoint),
-                                 std::string(stepwright::settings::signing_origin)});
+  const stepwright::Dispatcher dispatcher(stepwright::SigningService{
+      setting_or_override(kEndpointVariable, stepwright::settings::signing_endpoint),
+      setting_or_override(kOriginVariable, stepwright::settings::signing_origin)});
   // Signing runs inline here: the tool has nothing else to do while it waits.
   stepwright::ImmediateTaskRunner runner;
   std::optional<stepwright::CommandResult> answer;
