@@ -1,7 +1,8 @@
 import { describe, expect, it } from 'vitest';
 import { createProject } from './catalogue';
-import { isWellFormedXml, parsesAsXml } from './validate-document';
+import { findActionIdentifiers, parsesAsXml, readWorkflowDocument } from './validate-document';
 import { everyKindProject } from './validate-fixtures';
+import { plainDocumentIdentifiers } from './validate-plain-document';
 import { compileWorkflow } from './workflow';
 
 const HEAD =
@@ -9,7 +10,15 @@ const HEAD =
   '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n';
 const doc = (body: string) => `${HEAD}<plist version="1.0">${body}</plist>`;
 
-describe('isWellFormedXml', () => {
+/** What the parser and the identifier pattern alone make of the text. */
+const reference = (text: string) => ({ wellFormed: parsesAsXml(text), identifiers: findActionIdentifiers(text) });
+
+/** The text cut before each position in `cuts` (ascending). */
+function cut(text: string, cuts: number[]): string[] {
+  return [0, ...cuts].map((from, i) => text.slice(from, i < cuts.length ? cuts[i] : text.length));
+}
+
+describe('readWorkflowDocument: well-formedness', () => {
   it.each<[string, string, boolean]>([
     ['a plain document', doc('<dict><key>a</key><string>x &amp; &lt;y&gt; &quot;&apos; ☕ \u{1F600}</string><true/></dict>'), true],
     ['white space around the root', `${HEAD}\n <plist version="1.0"/> \n`, true],
@@ -44,7 +53,7 @@ describe('isWellFormedXml', () => {
     ['U+007F under a 1.1 declaration', '<?xml version="1.1"?><plist>\u007f</plist>', true],
     ['a greater-than sign inside the system literal', `<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//A//EN" "a>b[c">\n<plist/>`, true],
   ])('%s: %s', (_, text, expected) => {
-    expect(isWellFormedXml(text)).toBe(expected);
+    expect(readWorkflowDocument(text).wellFormed).toBe(expected);
     expect(parsesAsXml(text)).toBe(expected);
   });
 
@@ -67,16 +76,63 @@ describe('isWellFormedXml', () => {
       const piece = pieces[next(pieces.length)];
       const removed = next(3);
       const damaged = original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
-      const verdict = isWellFormedXml(damaged);
-      if (verdict !== parsesAsXml(damaged)) throw new Error(`Disagreement at ${at} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
-      if (verdict && damaged !== original) acceptedDamaged += 1;
+      const expected = reference(damaged);
+      // Cuts after a ">" keep the quick scan going; cuts anywhere else make it give up.
+      const afterTag = damaged.indexOf('>', next(damaged.length)) + 1;
+      const anywhere = next(damaged.length + 1);
+      const cuts = [...new Set([afterTag, anywhere])].filter((c) => c > 0).sort((a, b) => a - b);
+      for (const pieces of [[damaged], cut(damaged, cuts)]) {
+        const reading = readWorkflowDocument(damaged, pieces);
+        if (JSON.stringify(reading) !== JSON.stringify(expected)) {
+          throw new Error(`Disagreement at ${at} cut at ${cuts} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
+        }
+      }
+      if (expected.wellFormed && damaged !== original) acceptedDamaged += 1;
     }
     // Both outcomes occur, so the comparison tests both paths.
     expect(acceptedDamaged).toBeGreaterThan(100);
-    expect(isWellFormedXml(original)).toBe(true);
+    expect(readWorkflowDocument(original).wellFormed).toBe(true);
   });
 
   it('accepts the compiled document of an empty project', () => {
-    expect(isWellFormedXml(compileWorkflow(createProject('x', [])))).toBe(true);
+    expect(readWorkflowDocument(compileWorkflow(createProject('x', []))).wellFormed).toBe(true);
+  });
+});
+
+describe('readWorkflowDocument: action identifiers', () => {
+  const id = (between: string, string = '<string>a.b</string>') =>
+    `<key>WFWorkflowActionIdentifier</key>${between}${string}`;
+  // Each document is in the plain form, so the quick scan must find exactly what the pattern finds.
+  it.each<[string, string]>([
+    ['two identifiers', doc(`<dict>${id('')}</dict><dict>${id('')}</dict>`)],
+    ['white space the pattern allows', doc(`<dict>${id('\n\t \u00A0\uFEFF\u2028')}</dict>`)],
+    ['an empty identifier', doc(id('', '<string></string>'))],
+    ['an identifier with references', doc(id('', '<string>a&amp;b&lt;.rawaction</string>'))],
+    ['a key repeated before its string', doc(`<key>WFWorkflowActionIdentifier</key>${id('')}`)],
+    ['text other than white space before the string', doc(id('x'))],
+    ['an element inside the string', doc(id('', '<string><true/></string>'))],
+    ['an empty string element', doc(id('', '<string/>'))],
+    ['a string element with an attribute', doc(id('', '<string version="1.0">a</string>'))],
+    ['a key with another name', doc('<key>WFWorkflowActionIdentifiers</key><string>a</string>')],
+    ['a key with a capital', doc('<Key>WFWorkflowActionIdentifier</Key><string>a</string>')],
+    ['a key holding an element', doc('<key><true/>WFWorkflowActionIdentifier</key><string>a</string>')],
+    ['a key written with an attribute', doc('<key version="1.0">WFWorkflowActionIdentifier</key><string>a</string>')],
+  ])('%s', (_, text) => {
+    expect(plainDocumentIdentifiers([text])).toEqual(findActionIdentifiers(text));
+  });
+
+  it('finds in pieces what it finds in the joined text, and gives up at a cut inside text', () => {
+    const text = doc(`<dict>${id(' ')}</dict>`);
+    // The prolog stays whole in the first piece.
+    const afterEachTag = [...text.matchAll(/>/g)].map((match) => match.index + 1).slice(2, -1);
+    expect(plainDocumentIdentifiers(cut(text, afterEachTag))).toEqual(['a.b']);
+    const insideIdentifier = text.indexOf('a.b') + 1;
+    expect(plainDocumentIdentifiers(cut(text, [insideIdentifier]))).toBeUndefined();
+    expect(readWorkflowDocument(text, cut(text, [insideIdentifier]))).toEqual({ wellFormed: true, identifiers: ['a.b'] });
+  });
+
+  it('leaves a pattern match inside the document type declaration to the pattern', () => {
+    const text = `<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//A//EN" "${id('')}">\n<plist/>`;
+    expect(readWorkflowDocument(text)).toEqual({ wellFormed: true, identifiers: ['a.b'] });
   });
 });

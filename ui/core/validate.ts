@@ -4,8 +4,9 @@ import { findActionDefinition } from './catalogue';
 import { headerDictionary, jsonBodyDictionary } from './compile-http';
 import { findVariableTokens, isBlank, isVariableName } from './encoding-text';
 import type { ActionDefinition, ProjectAction, ProjectDocument } from './types';
-import { findActionIdentifiers, isWellFormedXml } from './validate-document';
+import { readWorkflowDocument } from './validate-document';
 import { isNonNegativeNumberText, urlScheme } from './validate-values';
+import { piecesOf } from './workflow-pieces';
 
 export interface ValidationReport {
   /** True exactly when `errors` is empty. */
@@ -52,8 +53,8 @@ export function validateProject(project: ProjectDocument, compiled: string): Val
     expectedActions += action.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
   });
 
-  if (!isWellFormedXml(compiled)) errors.push('The generated Apple property list is malformed.');
-  const identifiers = findActionIdentifiers(compiled);
+  const { wellFormed, identifiers } = readWorkflowDocument(compiled, piecesOf(compiled));
+  if (!wellFormed) errors.push('The generated Apple property list is malformed.');
   if (identifiers.length !== expectedActions) {
     errors.push('Not every action compiled into the workflow.');
   }

@@ -1,6 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { compileAction, compileWorkflow, createAction, createProject, defaultWorkflowSettings } from './index';
 import type { ProjectAction, WorkflowSettings } from './index';
+import { piecesOf } from './workflow-pieces';
 
 const HEAD =
   '<?xml version="1.0" encoding="UTF-8"?>\n' +
@@ -95,5 +96,14 @@ describe('compileWorkflow', () => {
   it('compiles the same project to the same text every time', () => {
     const project = createProject('x', [createAction('ask-input'), createAction('shortcut-input')], settings('Text', true));
     expect(compileWorkflow(project)).toBe(compileWorkflow(structuredClone(project)));
+  });
+
+  it('keeps the pieces of its latest text only, one per project action between head and tail', () => {
+    const first = compileWorkflow(createProject('x', [createAction('text'), createAction('shortcut-input')]));
+    expect(piecesOf(first).join('')).toBe(first);
+    expect(piecesOf(first).map((piece) => piece.startsWith('\n<dict>'))).toEqual([false, false, true, false]);
+    const second = compileWorkflow(createProject('x', [createAction('wait')]));
+    expect(piecesOf(second)).toHaveLength(3);
+    expect(piecesOf(first)).toEqual([first]);
   });
 });

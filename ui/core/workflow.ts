@@ -2,6 +2,7 @@
 
 import { compileAction } from './compile-action';
 import type { ProjectDocument } from './types';
+import { rememberPieces } from './workflow-pieces';
 
 const XML_DECLARATION = '<?xml version="1.0" encoding="UTF-8"?>';
 const DOCUMENT_TYPE =
@@ -38,12 +39,17 @@ export function compileWorkflow(project: ProjectDocument): string {
     '</dict></plist>';
   // Plain concatenation: the engine copies the pieces into one flat text only
   // once, when the text is first read. Joining per step would copy this large
-  // text several times.
+  // text several times. The validator reads the pieces, so that copy is left
+  // to whoever writes the document out.
+  const pieces = [head];
   let actions = '';
-  let separator = '';
   for (const action of project.actions) {
-    actions += separator + compileAction(action, settings);
-    separator = '\n';
+    const piece = (pieces.length === 1 ? '' : '\n') + compileAction(action, settings);
+    pieces.push(piece);
+    actions += piece;
   }
-  return head + actions + tail;
+  pieces.push(tail);
+  const text = head + actions + tail;
+  rememberPieces(text, pieces);
+  return text;
 }

@@ -1,0 +1,154 @@
+// A quick scan of the plain form the compiler writes: it reads well-formedness
+// and the Apple action identifiers in one pass, and gives up on anything else,
+// which the parser then decides.
+
+// Characters outside XML 1.0's Char production, apart from surrogates (paired
+// ones are allowed; lone ones are caught separately).
+const NOT_XML_CHAR = /[^\t\n\r\u0020-\uFFFD]/;
+// An XML declaration and an external document type declaration, as the
+// compiler writes them. No "<" in the system literal, so that every "<" after
+// the prolog begins a tag.
+const PROLOG =
+  /^<\?xml version="1\.0" encoding="UTF-8"\?>\n<!DOCTYPE [A-Za-z]+ PUBLIC "[-a-zA-Z0-9 '()+,./:=?;!*#@$_%]*" "[^"<]*">/;
+const XML_SPACE = /[ \t\r\n]*/y;
+// White space as the identifier pattern's "\s" reads it.
+const PATTERN_SPACE = /\s*/y;
+const PLAIN_ATTRIBUTE = ' version="1.0"';
+const ENTITIES = ['&amp;', '&lt;', '&gt;', '&quot;', '&apos;'];
+const IDENTIFIER_KEY = 'WFWorkflowActionIdentifier';
+
+const SPACE = 0x20;
+const SLASH = 0x2f;
+const GREATER_THAN = 0x3e;
+
+// Progress through <key>WFWorkflowActionIdentifier</key>, white space, <string>identifier</string>.
+const NOTHING = 0;
+const KEY_OPENED = 1;
+const KEY_CLOSED = 2;
+const STRING_OPENED = 3;
+
+/** Paired surrogates only; false where the engine cannot tell, so the parser decides. */
+function hasNoLoneSurrogate(text: string): boolean {
+  const probe = text as unknown as { isWellFormed?: () => boolean };
+  return typeof probe.isWellFormed === 'function' && probe.isWellFormed();
+}
+
+/** Whether `pattern` (sticky) covers the whole of text[from, to). */
+function covers(pattern: RegExp, text: string, from: number, to: number): boolean {
+  pattern.lastIndex = from;
+  pattern.test(text);
+  return pattern.lastIndex >= to;
+}
+
+function isEntityAt(text: string, at: number): boolean {
+  for (const entity of ENTITIES) if (text.startsWith(entity, at)) return true;
+  return false;
+}
+
+/** The end of an ASCII letter-and-digit name starting with a letter at `at`, or `at` when there is none. */
+function nameEnd(text: string, at: number): number {
+  let i = at;
+  for (;;) {
+    const c = text.charCodeAt(i);
+    const small = c | 0x20; // folds capitals onto small letters
+    if (!((small >= 0x61 && small <= 0x7a) || (i > at && c >= 0x30 && c <= 0x39))) return i;
+    i += 1;
+  }
+}
+
+/** Whether text[at, at + length) equals other[otherAt, otherAt + length). */
+function sameName(text: string, at: number, other: string, otherAt: number, length: number): boolean {
+  for (let k = 0; k < length; k += 1) {
+    if (text.charCodeAt(at + k) !== other.charCodeAt(otherAt + k)) return false;
+  }
+  return true;
+}
+
+function isName(text: string, at: number, length: number, name: string): boolean {
+  return length === name.length && text.startsWith(name, at);
+}
+
+/**
+ * The action identifiers of a document that is certainly well-formed: the
+ * compiler's prolog, one root element of plain tags (no attribute but
+ * version="1.0"), text holding only the predefined entities, and only white
+ * space outside the root. The document is given as pieces that join into it;
+ * every piece but the last must end with a tag. Undefined means "not this
+ * plain form", not "malformed".
+ */
+export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | undefined {
+  const prolog = pieces.length === 0 ? null : PROLOG.exec(pieces[0]);
+  if (prolog === null) return undefined;
+  const identifiers: string[] = [];
+  // Open elements, innermost last, each as its piece and the position and length of its name.
+  const openPiece: string[] = [];
+  const openAt: number[] = [];
+  const openLength: number[] = [];
+  let depth = 0;
+  let rootSeen = false;
+  let step = NOTHING;
+  for (let p = 0; p < pieces.length; p += 1) {
+    const piece = pieces[p];
+    if (NOT_XML_CHAR.test(piece) || !hasNoLoneSurrogate(piece) || piece.includes(']]>')) return undefined;
+    let at = p === 0 ? prolog[0].length : 0;
+    let ampersand = piece.indexOf('&', at);
+    // piece[at, lt) is the text before the tag at `lt`.
+    for (let lt = piece.indexOf('<', at); lt !== -1; lt = piece.indexOf('<', at)) {
+      if (depth === 0 && !covers(XML_SPACE, piece, at, lt)) return undefined;
+      while (ampersand !== -1 && ampersand < lt) {
+        if (!isEntityAt(piece, ampersand)) return undefined;
+        ampersand = piece.indexOf('&', ampersand + 1);
+      }
+      let end: number;
+      if (piece.charCodeAt(lt + 1) === SLASH) {
+        if (depth === 0) return undefined;
+        depth -= 1;
+        const nameAt = lt + 2;
+        const length = openLength[depth];
+        end = nameAt + length;
+        if (!sameName(piece, nameAt, openPiece[depth], openAt[depth], length) || piece.charCodeAt(end) !== GREATER_THAN) {
+          return undefined;
+        }
+        if (step === STRING_OPENED && isName(piece, nameAt, length, 'string')) identifiers.push(piece.slice(at, lt));
+        const keyClosed =
+          step === KEY_OPENED &&
+          isName(piece, nameAt, length, 'key') &&
+          isName(piece, at, lt - at, IDENTIFIER_KEY);
+        step = keyClosed ? KEY_CLOSED : NOTHING;
+      } else {
+        const nameAt = lt + 1;
+        end = nameEnd(piece, nameAt);
+        if (end === nameAt) return undefined;
+        const length = end - nameAt;
+        const attribute = piece.charCodeAt(end) === SPACE && piece.startsWith(PLAIN_ATTRIBUTE, end);
+        if (attribute) end += PLAIN_ATTRIBUTE.length;
+        const empty = piece.charCodeAt(end) === SLASH;
+        if (empty) end += 1;
+        if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+        if (depth === 0) {
+          if (rootSeen) return undefined;
+          rootSeen = true;
+        }
+        if (!empty) {
+          openPiece[depth] = piece;
+          openAt[depth] = nameAt;
+          openLength[depth] = length;
+          depth += 1;
+        }
+        // The identifier pattern names these tags literally: no attribute, not empty.
+        const literal = !attribute && !empty;
+        if (literal && step === KEY_CLOSED && isName(piece, nameAt, length, 'string')) {
+          step = covers(PATTERN_SPACE, piece, at, lt) ? STRING_OPENED : NOTHING;
+        } else {
+          step = literal && isName(piece, nameAt, length, 'key') ? KEY_OPENED : NOTHING;
+        }
+      }
+      at = end + 1;
+    }
+    // Text, a reference or a surrogate pair never runs across a join, so each piece's checks hold for the whole.
+    const last = p === pieces.length - 1;
+    if (!last && at !== piece.length) return undefined;
+    if (last && !(rootSeen && depth === 0 && covers(XML_SPACE, piece, at, piece.length))) return undefined;
+  }
+  return identifiers;
+}
