@@ -1,4 +1,4 @@
-// The JSON grammar and UTF-8 rules behind the project export and read checks.
+// The JSON grammar behind the project export and read checks.
 #include <gtest/gtest.h>
 
 #include "commands/project_files.hpp"
@@ -64,33 +64,6 @@ TEST(ProjectJson, OnlyTheRootObjectsFormatMemberCounts) {
     const auto result = check_project_json(json);
     EXPECT_EQ(result.has_value(), accepted) << json;
     if (!accepted) EXPECT_EQ(result, std::unexpected("The project format is invalid.")) << json;
-  }
-}
-
-TEST(ProjectUtf8, AcceptsOnlyWellFormedSequences) {
-  const std::vector<std::pair<std::string, bool>> cases = {
-      {"", true},
-      {"plain ASCII text, long enough for the eight-byte steps", true},
-      {"\x7F\xC2\x80\xDF\xBF", true},                              // U+007F, U+0080, U+07FF
-      {"\xE0\xA0\x80\xED\x9F\xBF\xEE\x80\x80\xEF\xBF\xBF", true},  // U+0800, U+D7FF, U+E000, U+FFFF
-      {"\xF0\x90\x80\x80\xF4\x8F\xBF\xBF", true},                  // U+10000, U+10FFFF
-      {"\xC0\x80", false},                                         // overlong NUL
-      {"\xC1\xBF", false},
-      {"\xE0\x9F\xBF", false},      // overlong U+07FF
-      {"\xF0\x8F\xBF\xBF", false},  // overlong U+FFFF
-      {"\xED\xA0\x80", false},      // a surrogate
-      {"\xF4\x90\x80\x80", false},  // above U+10FFFF
-      {"\xF5\x80\x80\x80", false},
-      {"\x80", false},  // a lone continuation byte
-      {"\xC3", false},  // cut at the end
-      {"\xE2\x82", false},
-      {"12345678\xE9", false},  // just after an eight-byte step
-      {"1234567\xE2\x82\xAC"
-       "12345678",
-       true},  // a sequence across a step boundary
-  };
-  for (const auto& [text, well_formed] : cases) {
-    EXPECT_EQ(is_well_formed_utf8(text), well_formed) << ::testing::PrintToString(text);
   }
 }
 

@@ -132,4 +132,17 @@ std::string path_text(const std::filesystem::path& path) {
   return utf8_lossy(path.native());
 }
 
+std::expected<std::string, std::string> write_into_downloads(std::string_view name,
+                                                             std::string_view suffix,
+                                                             std::string_view bytes,
+                                                             std::string_view failure_lead) {
+  const auto folder = downloads_folder();
+  if (!folder) return std::unexpected(folder.error());
+  const auto path = *folder / (std::string(name) + std::string(suffix));
+  if (auto written = write_file_replacing(path, bytes); !written) {
+    return std::unexpected(std::string(failure_lead) + written.error());
+  }
+  return path_text(path);
+}
+
 }  // namespace stepwright

@@ -29,4 +29,13 @@ Status write_file_replacing(const std::filesystem::path& path, std::string_view 
 // The path as UTF-8 text for replies.
 std::string path_text(const std::filesystem::path& path);
 
+// The last steps of every writing command, after all its other checks: find the
+// Downloads folder, then write bytes as name + suffix there (name untrimmed) with
+// write_file_replacing. Gives the reply's path text, or the Downloads message, or
+// failure_lead followed by the file-system error description.
+std::expected<std::string, std::string> write_into_downloads(std::string_view name,
+                                                             std::string_view suffix,
+                                                             std::string_view bytes,
+                                                             std::string_view failure_lead);
+
 }  // namespace stepwright

@@ -15,9 +15,6 @@ inline constexpr std::size_t kProjectSizeLimit = 2'000'000;
 // an object whose "format" member is the project format tag.
 Status check_project_json(std::string_view json);
 
-// RFC 3629: no overlong forms, no surrogates, nothing above U+10FFFF.
-bool is_well_formed_utf8(std::string_view text);
-
 // True when the path's last component has the extension "json" in any letter
 // case: the text after its last dot, when that dot is not the first character.
 bool has_json_extension(std::string_view path);

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "commands/project_files.hpp"
+#include "commands/utf8.hpp"
 
 namespace stepwright {
 namespace {

@@ -9,6 +9,7 @@
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
 #include "commands/project_files.hpp"
+#include "commands/utf8.hpp"
 
 namespace stepwright {
 namespace {

@@ -16,14 +16,11 @@ CommandResult save_project(const ProjectRequest& request) {
   if (auto checked = check_project_json(request.json); !checked) {
     return std::unexpected(checked.error());
   }
-  auto folder = downloads_folder();
-  if (!folder) return std::unexpected(folder.error());
-  const auto path = *folder / (request.name + ".stepwright.json");
   // The text goes to disk as received; the parsed value is never written back.
-  if (auto written = write_file_replacing(path, request.json); !written) {
-    return std::unexpected("Could not export the project: " + written.error());
-  }
-  return nlohmann::json{{"path", path_text(path)}};
+  const auto path = write_into_downloads(request.name, ".stepwright.json", request.json,
+                                         "Could not export the project: ");
+  if (!path) return std::unexpected(path.error());
+  return nlohmann::json{{"path", *path}};
 }
 
 }  // namespace stepwright

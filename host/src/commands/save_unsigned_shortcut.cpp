@@ -10,15 +10,11 @@ CommandResult save_unsigned_shortcut(const UnsignedShortcutRequest& request) {
   if (auto checked = check_property_list(request.xml); !checked) {
     return std::unexpected(checked.error());
   }
-  const auto folder = downloads_folder();
-  if (!folder) return std::unexpected(folder.error());
-
   // The name as received, untrimmed: the check's trimming is for the tests only.
-  const auto path = *folder / (request.name + ".unsigned.shortcut");
-  if (auto written = write_file_replacing(path, request.xml); !written) {
-    return std::unexpected("Could not save the Apple Shortcut: " + written.error());
-  }
-  return nlohmann::json{{"path", path_text(path)}};
+  const auto path = write_into_downloads(request.name, ".unsigned.shortcut", request.xml,
+                                         "Could not save the Apple Shortcut: ");
+  if (!path) return std::unexpected(path.error());
+  return nlohmann::json{{"path", *path}};
 }
 
 }  // namespace stepwright

@@ -1,4 +1,5 @@
 #include <cstdint>
+#include <utility>
 #include <vector>
 
 #include "commands/checks.hpp"
@@ -25,17 +26,14 @@ CommandResult sign_and_stage_shortcut(const UnsignedShortcutRequest& request,
   if (!signed_file) return std::unexpected(signed_file.error());
 
   // Only a signed answer reaches the disk.
-  auto folder = downloads_folder();
-  if (!folder) return std::unexpected(folder.error());
-  const auto path = *folder / (request.name + ".signed.shortcut");
-  if (auto written = write_file_replacing(path, *signed_file); !written) {
-    return std::unexpected("Could not stage the signed Shortcut: " + written.error());
-  }
+  auto path = write_into_downloads(request.name, ".signed.shortcut", *signed_file,
+                                   "Could not stage the signed Shortcut: ");
+  if (!path) return std::unexpected(path.error());
 
   // Carried as binary: the reply writer spells it as the list of integers the
   // page reads, without a JSON number per byte in between.
   nlohmann::json reply = nlohmann::json::object();
-  reply["path"] = path_text(path);
+  reply["path"] = std::move(*path);
   reply["bytes"] =
       nlohmann::json::binary(std::vector<std::uint8_t>(signed_file->begin(), signed_file->end()));
   return reply;

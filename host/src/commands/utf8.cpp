@@ -1,18 +1,16 @@
 #include "commands/utf8.hpp"
 
+#include <cstdint>
+#include <cstring>
+
 namespace stepwright {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
 
-struct Decoded {
-  char32_t code_point;
-  size_t length;  // 0 when the bytes at the start are ill-formed
-};
+}  // namespace
 
-// One well-formed sequence at the start of text: no overlong forms, no
-// surrogates, nothing above U+10FFFF.
-Decoded decode_one(std::string_view text) {
+Utf8Sequence decode_utf8_sequence(std::string_view text) {
   const auto byte = [&](size_t i) { return static_cast<unsigned char>(text[i]); };
   const unsigned char lead = byte(0);
   if (lead < 0x80) return {lead, 1};
@@ -39,13 +37,11 @@ Decoded decode_one(std::string_view text) {
   return {value, length};
 }
 
-}  // namespace
-
 std::u32string decode_utf8(std::string_view text) {
   std::u32string result;
   result.reserve(text.size());
   while (!text.empty()) {
-    const Decoded decoded = decode_one(text);
+    const Utf8Sequence decoded = decode_utf8_sequence(text);
     result.push_back(decoded.code_point);
     text.remove_prefix(decoded.length == 0 ? 1 : decoded.length);
   }
@@ -56,7 +52,7 @@ std::string utf8_lossy(std::string_view text) {
   std::string result;
   result.reserve(text.size());
   while (!text.empty()) {
-    const Decoded decoded = decode_one(text);
+    const Utf8Sequence decoded = decode_utf8_sequence(text);
     if (decoded.length == 0) {
       result += "\xEF\xBF\xBD";
       text.remove_prefix(1);
@@ -66,6 +62,23 @@ std::string utf8_lossy(std::string_view text) {
     }
   }
   return result;
+}
+
+bool is_well_formed_utf8(std::string_view text) {
+  while (!text.empty()) {
+    // Project files are mostly ASCII: skip it eight bytes at a time.
+    while (text.size() >= 8) {
+      std::uint64_t word;
+      std::memcpy(&word, text.data(), sizeof word);
+      if (word & 0x8080808080808080ULL) break;
+      text.remove_prefix(8);
+    }
+    if (text.empty()) break;
+    const size_t length = decode_utf8_sequence(text).length;
+    if (length == 0) return false;
+    text.remove_prefix(length);
+  }
+  return true;
 }
 
 }  // namespace stepwright
