@@ -46,8 +46,10 @@ export function findVariableTokens(text: string): VariableToken[] {
   const tokens: VariableToken[] = [];
   // Most values hold no braces at all; skip the regular expression for them.
   if (!text.includes('{{')) return tokens;
-  for (const match of text.matchAll(TOKEN)) {
-    tokens.push({ name: match[1], start: match.index, end: match.index + match[0].length });
+  // An exec loop: matchAll's iterator costs about twice as much per value.
+  TOKEN.lastIndex = 0;
+  for (let match = TOKEN.exec(text); match !== null; match = TOKEN.exec(text)) {
+    tokens.push({ name: match[1], start: match.index, end: TOKEN.lastIndex });
   }
   return tokens;
 }

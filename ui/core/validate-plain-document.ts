@@ -17,7 +17,6 @@ const PLAIN_ATTRIBUTE = ' version="1.0"';
 const ENTITIES = ['&amp;', '&lt;', '&gt;', '&quot;', '&apos;'];
 const IDENTIFIER_KEY = 'WFWorkflowActionIdentifier';
 
-const SPACE = 0x20;
 const SLASH = 0x2f;
 const GREATER_THAN = 0x3e;
 
@@ -120,11 +119,16 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
         end = nameEnd(piece, nameAt);
         if (end === nameAt) return undefined;
         const length = end - nameAt;
-        const attribute = piece.charCodeAt(end) === SPACE && piece.startsWith(PLAIN_ATTRIBUTE, end);
-        if (attribute) end += PLAIN_ATTRIBUTE.length;
-        const empty = piece.charCodeAt(end) === SLASH;
-        if (empty) end += 1;
-        if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+        let attribute = false;
+        let empty = false;
+        // Most tags end right after their name.
+        if (piece.charCodeAt(end) !== GREATER_THAN) {
+          attribute = piece.startsWith(PLAIN_ATTRIBUTE, end);
+          if (attribute) end += PLAIN_ATTRIBUTE.length;
+          empty = piece.charCodeAt(end) === SLASH;
+          if (empty) end += 1;
+          if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+        }
         if (depth === 0) {
           if (rootSeen) return undefined;
           rootSeen = true;
