@@ -29,4 +29,12 @@ describe('compile and validate 500 actions', () => {
   bench('validateProject alone', () => {
     validateProject(inShareSheet, compiled);
   });
+
+  // Not budgeted: the validator reads the compiler's pieces, so the copy into
+  // one flat text falls to whoever writes the document out; this shows its cost.
+  bench('in the Share Sheet, then read as one text', () => {
+    const text = compileWorkflow(inShareSheet);
+    validateProject(inShareSheet, text);
+    text.charCodeAt(0);
+  });
 });
