@@ -32,6 +32,11 @@ function hasNoLoneSurrogate(text: string): boolean {
   return typeof probe.isWellFormed === 'function' && probe.isWellFormed();
 }
 
+/** Only characters XML 1.0 allows, surrogates paired, and no "]]>" (which text may not hold). */
+function hasPlainCharacters(text: string): boolean {
+  return !NOT_XML_CHAR.test(text) && hasNoLoneSurrogate(text) && !text.includes(']]>');
+}
+
 /** Whether `pattern` (sticky) covers the whole of text[from, to). */
 function covers(pattern: RegExp, text: string, from: number, to: number): boolean {
   pattern.lastIndex = from;
@@ -88,7 +93,7 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
   let step = NOTHING;
   for (let p = 0; p < pieces.length; p += 1) {
     const piece = pieces[p];
-    if (NOT_XML_CHAR.test(piece) || !hasNoLoneSurrogate(piece) || piece.includes(']]>')) return undefined;
+    if (!hasPlainCharacters(piece)) return undefined;
     let at = p === 0 ? prolog[0].length : 0;
     let ampersand = piece.indexOf('&', at);
     // piece[at, lt) is the text before the tag at `lt`.
@@ -142,7 +147,7 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
         // The identifier pattern names these tags literally: no attribute, not empty.
         const literal = !attribute && !empty;
         if (literal && step === KEY_CLOSED && isName(piece, nameAt, length, 'string')) {
-          step = covers(PATTERN_SPACE, piece, at, lt) ? STRING_OPENED : NOTHING;
+          step = at === lt || covers(PATTERN_SPACE, piece, at, lt) ? STRING_OPENED : NOTHING;
         } else {
           step = literal && isName(piece, nameAt, length, 'key') ? KEY_OPENED : NOTHING;
         }
