@@ -26,9 +26,7 @@ export function isBlank(text: string): boolean {
 }
 
 // A letter, then at most 39 letters, digits, spaces, underscores or hyphens.
-const NAME = '[A-Za-z][A-Za-z0-9 _-]{0,39}';
-const VARIABLE_NAME = new RegExp(`^${NAME}$`);
-const TOKEN = new RegExp(`\\{\\{(${NAME})\\}\\}`, 'g');
+const VARIABLE_NAME = /^[A-Za-z][A-Za-z0-9 _-]{0,39}$/;
 
 /** A `{{Name}}` reference inside a value; `start` and `end` are UTF-16 offsets. */
 export interface VariableToken {
@@ -37,21 +35,36 @@ export interface VariableToken {
   readonly end: number;
 }
 
+// Shared by every text without tokens, which is most of them.
+const NO_TOKENS: readonly VariableToken[] = Object.freeze([]);
+
 /**
  * The tokens of a text, scanning left to right without overlap: in
  * "{{{Name}}}" the token starts at the second brace. Brace runs that break
  * the name rule stay literal text.
  */
-export function findVariableTokens(text: string): VariableToken[] {
-  const tokens: VariableToken[] = [];
-  // Most values hold no braces at all; skip the regular expression for them.
-  if (!text.includes('{{')) return tokens;
-  // An exec loop: matchAll's iterator costs about twice as much per value.
-  TOKEN.lastIndex = 0;
-  for (let match = TOKEN.exec(text); match !== null; match = TOKEN.exec(text)) {
-    tokens.push({ name: match[1], start: match.index, end: TOKEN.lastIndex });
+export function findVariableTokens(text: string): readonly VariableToken[] {
+  // A name holds no brace, so a token's name is all of the text between a
+  // "{{" and the first "}}" after it. Searching by hand rather than with a
+  // global pattern saves a match array per token and nothing is allocated
+  // for a text without tokens.
+  let tokens: VariableToken[] | undefined;
+  let open = text.indexOf('{{');
+  let close = -1;
+  while (open !== -1) {
+    // The last "}}" found still serves while it lies past this "{{", which
+    // keeps long runs of braces linear.
+    if (close < open + 2) close = text.indexOf('}}', open + 2);
+    if (close === -1) break;
+    const name = text.slice(open + 2, close);
+    if (isVariableName(name)) {
+      (tokens ??= []).push({ name, start: open, end: close + 2 });
+      open = text.indexOf('{{', close + 2);
+    } else {
+      open = text.indexOf('{{', open + 1);
+    }
   }
-  return tokens;
+  return tokens ?? NO_TOKENS;
 }
 
 /** True when the whole text is one variable name (no braces; trailing spaces belong to it). */

@@ -211,6 +211,28 @@ describe('text rules', () => {
     ]);
   });
 
+  const forty = `A${'b'.repeat(39)}`;
+  it.each([
+    ['no braces', 'plain text', []],
+    ['unclosed', '{{Name', []],
+    ['closed once', '{{Name}', []],
+    ['a lone brace inside', '{{Na}me}}', []],
+    ['a name of 40', `{{${forty}}}`, [[forty, 0, 44]]],
+    ['a name of 41', `{{${forty}c}}`, []],
+    ['a digit first', '{{1st}}', []],
+    ['a space first', '{{ Name}}', []],
+    ['a trailing space', '{{Name }}', [['Name ', 0, 9]]],
+    ['a line break inside', '{{Na\nme}}', []],
+    ['an empty name', '{{}}', []],
+    ['a rejected run, then a token inside it', '{{a{{b}}', [['b', 3, 8]]],
+    ['adjacent tokens', '{{A}}{{B}}', [['A', 0, 5], ['B', 5, 10]]],
+    ['closing braces shared by nothing', '{{A}}}}', [['A', 0, 5]]],
+    ['a long run of opening braces', `${'{'.repeat(1000)}x}}`, [['x', 998, 1003]]],
+    ['many runs and one close', `${'{{.'.repeat(500)}{{y}}`, [['y', 1500, 1505]]],
+  ])('finds tokens in %s', (_, text, expected) => {
+    expect(findVariableTokens(text)).toEqual(expected.map(([name, start, end]) => ({ name, start, end })));
+  });
+
   it.each([
     ['Name', true],
     ['Name ', true],
