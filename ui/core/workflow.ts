@@ -37,14 +37,18 @@ export function compileWorkflow(project: ProjectDocument): string {
     '<key>WFWorkflowOutputContentItemClasses</key><array/>' +
     `<key>WFWorkflowTypes</key><array>${types}</array>` +
     '</dict></plist>';
-  // Plain concatenation: the engine copies the pieces into one flat text only
-  // once, when the text is first read. Joining per step would copy this large
-  // text several times. The validator reads the pieces, so that copy is left
-  // to whoever writes the document out.
+  // Plain concatenation of the pieces: the engine copies the whole document
+  // into one flat text only once, when it is first read. Joining per step
+  // would copy this large text several times. The validator reads the pieces,
+  // so that copy is left to whoever writes the document out.
   const pieces = [head];
   let actions = '';
   for (const action of project.actions) {
-    const piece = (pieces.length === 1 ? '' : '\n') + compileAction(action, settings);
+    // join copies the action's many small joined parts straight into one flat
+    // text. The validator must read every character of each piece, and a piece
+    // left as joined parts would be copied when first read and then reached
+    // through a wrapper on every character, which costs about a sixth more.
+    const piece = [pieces.length === 1 ? '' : '\n', compileAction(action, settings)].join('');
     pieces.push(piece);
     actions += piece;
   }
