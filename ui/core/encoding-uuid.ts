@@ -4,10 +4,17 @@
 // Not a UTF-16 code unit, so it separates the id from the suffix unambiguously.
 const ID_END = 0x10000;
 
-const HEX = Array.from({ length: 256 }, (_, byte) => byte.toString(16).toUpperCase().padStart(2, '0'));
+// The character codes of a hashed UUID, written in place and turned into text
+// with one call: joining short hexadecimal texts made about fifteen
+// short-lived strings per UUID.
+const UUID_UNITS: number[] = Array.from('00000000-0000-0000-0000-000000000000', (c) => c.charCodeAt(0));
 
-function hex4(limb: number): string {
-  return HEX[limb >> 8] + HEX[limb & 0xff];
+/** Writes a 16-bit limb as four upper-case hexadecimal digits at `at`. */
+function putLimb(at: number, limb: number): void {
+  for (let k = 0; k < 4; k += 1) {
+    const digit = (limb >>> (12 - 4 * k)) & 0xf;
+    UUID_UNITS[at + k] = digit < 10 ? 0x30 + digit : 0x37 + digit;
+  }
 }
 
 /**
@@ -60,7 +67,15 @@ function hashedUuid(id: string, suffix: string): string {
     a1 = b1;
     a0 = b0;
   }
-  return `${hex4(a7)}${hex4(a6)}-${hex4(a5)}-${hex4(a4)}-${hex4(a3)}-${hex4(a2)}${hex4(a1)}${hex4(a0)}`;
+  putLimb(0, a7);
+  putLimb(4, a6);
+  putLimb(9, a5);
+  putLimb(14, a4);
+  putLimb(19, a3);
+  putLimb(24, a2);
+  putLimb(28, a1);
+  putLimb(32, a0);
+  return String.fromCharCode.apply(null, UUID_UNITS);
 }
 
 /**
