@@ -48,6 +48,10 @@ describe('readWorkflowDocument: well-formedness', () => {
     ['no root', HEAD, false],
     ['empty text', '', false],
     ['a tag name starting with a digit', doc('<1a/>'), false],
+    ['names that begin like the common ones', doc('<dicts><keys>a</keys><strin>b</strin><dict/><key/><string/><d/></dicts>'), true],
+    ['a common name closed by a longer name', doc('<dict><key>a</keys></dict>'), false],
+    ['a common name closed by a shorter name', doc('<dict><string>a</strin></dict>'), false],
+    ['a longer name closed by a common name', doc('<dicts></dict></dicts>'), false],
     // Always XML 1.0, whatever version the declaration names.
     ['a reference to U+0001 under a 1.1 declaration', '<?xml version="1.1"?><plist>&#x1;</plist>', false],
     ['U+007F under a 1.1 declaration', '<?xml version="1.1"?><plist>\u007f</plist>', true],
@@ -115,6 +119,8 @@ describe('readWorkflowDocument: action identifiers', () => {
     ['a string element with an attribute', doc(id('', '<string version="1.0">a</string>'))],
     ['a key with another name', doc('<key>WFWorkflowActionIdentifiers</key><string>a</string>')],
     ['a key with a capital', doc('<Key>WFWorkflowActionIdentifier</Key><string>a</string>')],
+    ['a key element with a longer name', doc('<keys>WFWorkflowActionIdentifier</keys><string>a</string>')],
+    ['a string element with a longer name', doc(id('', '<strings>a</strings>'))],
     ['a key holding an element', doc('<key><true/>WFWorkflowActionIdentifier</key><string>a</string>')],
     ['a key written with an attribute', doc('<key version="1.0">WFWorkflowActionIdentifier</key><string>a</string>')],
   ])('%s', (_, text) => {

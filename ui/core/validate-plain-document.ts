@@ -3,8 +3,9 @@
 // which the parser then decides.
 
 // Characters outside XML 1.0's Char production, apart from surrogates (paired
-// ones are allowed; lone ones are caught separately).
-const NOT_XML_CHAR = /[^\t\n\r\u0020-\uFFFD]/;
+// ones are allowed; lone ones are caught separately). Listed rather than written
+// as a negated class, which the engine scans for about a third more slowly.
+const NOT_XML_CHAR = /[\0-\x08\x0B\x0C\x0E-\x1F\uFFFE\uFFFF]/;
 // An XML declaration and an external document type declaration, as the
 // compiler writes them. No "<" in the system literal, so that every "<" after
 // the prolog begins a tag.
@@ -18,7 +19,16 @@ const ENTITIES = ['&amp;', '&lt;', '&gt;', '&quot;', '&apos;'];
 const IDENTIFIER_KEY = 'WFWorkflowActionIdentifier';
 
 const SLASH = 0x2f;
+const LESS_THAN = 0x3c;
 const GREATER_THAN = 0x3e;
+
+// Codes of tag names: the two the identifiers are found by, and the other one the
+// compiler writes most, which like them is recognised without reading its name.
+const OTHER = 0;
+const KEY = 1;
+const STRING = 2;
+const DICT = 3;
+const COMMON_NAMES = ['', 'key', 'string', 'dict'];
 
 // Progress through <key>WFWorkflowActionIdentifier</key>, white space, <string>identifier</string>.
 const NOTHING = 0;
@@ -68,6 +78,22 @@ function sameName(text: string, at: number, other: string, otherAt: number, leng
   return true;
 }
 
+/** KEY, STRING or DICT when that name is at `at`, right before ">"; OTHER for anything else. */
+function commonTagName(text: string, at: number): number {
+  const first = text.charCodeAt(at);
+  if (first === 0x6b) return text.startsWith('key>', at) ? KEY : OTHER;
+  if (first === 0x73) return text.startsWith('string>', at) ? STRING : OTHER;
+  if (first === 0x64) return text.startsWith('dict>', at) ? DICT : OTHER;
+  return OTHER;
+}
+
+/** Whether the common name `name` is at `at`. */
+function hasCommonName(text: string, at: number, name: number): boolean {
+  if (name === KEY) return text.startsWith('key', at);
+  if (name === STRING) return text.startsWith('string', at);
+  return text.startsWith('dict', at);
+}
+
 function isName(text: string, at: number, length: number, name: string): boolean {
   return length === name.length && text.startsWith(name, at);
 }
@@ -84,7 +110,8 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
   const prolog = pieces.length === 0 ? null : PROLOG.exec(pieces[0]);
   if (prolog === null) return undefined;
   const identifiers: string[] = [];
-  // Open elements, innermost last, each as its piece and the position and length of its name.
+  // Open elements, innermost last, each as its name's code and its piece and the position and length of its name.
+  const openName: number[] = [];
   const openPiece: string[] = [];
   const openAt: number[] = [];
   const openLength: number[] = [];
@@ -96,12 +123,16 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
     if (!hasPlainCharacters(piece)) return undefined;
     let at = p === 0 ? prolog[0].length : 0;
     let ampersand = piece.indexOf('&', at);
-    // piece[at, lt) is the text before the tag at `lt`.
-    for (let lt = piece.indexOf('<', at); lt !== -1; lt = piece.indexOf('<', at)) {
-      if (depth === 0 && !covers(XML_SPACE, piece, at, lt)) return undefined;
-      while (ampersand !== -1 && ampersand < lt) {
-        if (!isEntityAt(piece, ampersand)) return undefined;
-        ampersand = piece.indexOf('&', ampersand + 1);
+    for (;;) {
+      // piece[at, lt) is the text before the tag at `lt`; most tags follow another directly.
+      const lt = piece.charCodeAt(at) === LESS_THAN ? at : piece.indexOf('<', at);
+      if (lt === -1) break;
+      if (lt !== at) {
+        if (depth === 0 && !covers(XML_SPACE, piece, at, lt)) return undefined;
+        while (ampersand !== -1 && ampersand < lt) {
+          if (!isEntityAt(piece, ampersand)) return undefined;
+          ampersand = piece.indexOf('&', ampersand + 1);
+        }
       }
       let end: number;
       if (piece.charCodeAt(lt + 1) === SLASH) {
@@ -110,46 +141,55 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
         const nameAt = lt + 2;
         const length = openLength[depth];
         end = nameAt + length;
-        if (!sameName(piece, nameAt, openPiece[depth], openAt[depth], length) || piece.charCodeAt(end) !== GREATER_THAN) {
-          return undefined;
-        }
-        if (step === STRING_OPENED && isName(piece, nameAt, length, 'string')) identifiers.push(piece.slice(at, lt));
-        const keyClosed =
-          step === KEY_OPENED &&
-          isName(piece, nameAt, length, 'key') &&
-          isName(piece, at, lt - at, IDENTIFIER_KEY);
+        const name = openName[depth];
+        const sameAsOpened =
+          name === OTHER
+            ? sameName(piece, nameAt, openPiece[depth], openAt[depth], length)
+            : hasCommonName(piece, nameAt, name);
+        if (!sameAsOpened || piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+        if (step === STRING_OPENED && name === STRING) identifiers.push(piece.slice(at, lt));
+        const keyClosed = step === KEY_OPENED && name === KEY && isName(piece, at, lt - at, IDENTIFIER_KEY);
         step = keyClosed ? KEY_CLOSED : NOTHING;
       } else {
         const nameAt = lt + 1;
-        end = nameEnd(piece, nameAt);
-        if (end === nameAt) return undefined;
-        const length = end - nameAt;
-        let attribute = false;
+        let name = commonTagName(piece, nameAt);
+        let length: number;
+        // The identifier pattern names <key> and <string> literally: no attribute, not empty.
+        let literal = true;
         let empty = false;
-        // Most tags end right after their name.
-        if (piece.charCodeAt(end) !== GREATER_THAN) {
-          attribute = piece.startsWith(PLAIN_ATTRIBUTE, end);
-          if (attribute) end += PLAIN_ATTRIBUTE.length;
-          empty = piece.charCodeAt(end) === SLASH;
-          if (empty) end += 1;
-          if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+        if (name !== OTHER) {
+          length = COMMON_NAMES[name].length;
+          end = nameAt + length;
+        } else {
+          end = nameEnd(piece, nameAt);
+          if (end === nameAt) return undefined;
+          length = end - nameAt;
+          name = isName(piece, nameAt, length, 'key') ? KEY : isName(piece, nameAt, length, 'string') ? STRING : OTHER;
+          // Most tags end right after their name.
+          if (piece.charCodeAt(end) !== GREATER_THAN) {
+            const attribute = piece.startsWith(PLAIN_ATTRIBUTE, end);
+            if (attribute) end += PLAIN_ATTRIBUTE.length;
+            empty = piece.charCodeAt(end) === SLASH;
+            if (empty) end += 1;
+            if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
+            literal = !attribute && !empty;
+          }
         }
         if (depth === 0) {
           if (rootSeen) return undefined;
           rootSeen = true;
         }
         if (!empty) {
+          openName[depth] = name;
           openPiece[depth] = piece;
           openAt[depth] = nameAt;
           openLength[depth] = length;
           depth += 1;
         }
-        // The identifier pattern names these tags literally: no attribute, not empty.
-        const literal = !attribute && !empty;
-        if (literal && step === KEY_CLOSED && isName(piece, nameAt, length, 'string')) {
+        if (literal && step === KEY_CLOSED && name === STRING) {
           step = at === lt || covers(PATTERN_SPACE, piece, at, lt) ? STRING_OPENED : NOTHING;
         } else {
-          step = literal && isName(piece, nameAt, length, 'key') ? KEY_OPENED : NOTHING;
+          step = literal && name === KEY ? KEY_OPENED : NOTHING;
         }
       }
       at = end + 1;
