@@ -23,7 +23,8 @@ const LESS_THAN = 0x3c;
 const GREATER_THAN = 0x3e;
 
 // Codes of tag names: the two the identifiers are found by, and the other one the
-// compiler writes most, which like them is recognised without reading its name.
+// compiler writes most. These three are matched against their fixed text, which
+// is quicker than measuring a name and then comparing it.
 const OTHER = 0;
 const KEY = 1;
 const STRING = 2;
@@ -81,17 +82,12 @@ function sameName(text: string, at: number, other: string, otherAt: number, leng
 /** KEY, STRING or DICT when that name is at `at`, right before ">"; OTHER for anything else. */
 function commonTagName(text: string, at: number): number {
   const first = text.charCodeAt(at);
-  if (first === 0x6b) return text.startsWith('key>', at) ? KEY : OTHER;
-  if (first === 0x73) return text.startsWith('string>', at) ? STRING : OTHER;
-  if (first === 0x64) return text.startsWith('dict>', at) ? DICT : OTHER;
-  return OTHER;
-}
-
-/** Whether the common name `name` is at `at`. */
-function hasCommonName(text: string, at: number, name: number): boolean {
-  if (name === KEY) return text.startsWith('key', at);
-  if (name === STRING) return text.startsWith('string', at);
-  return text.startsWith('dict', at);
+  const name = first === 0x6b ? KEY : first === 0x73 ? STRING : first === 0x64 ? DICT : OTHER;
+  if (name === OTHER) return OTHER;
+  const length = COMMON_NAMES[name].length;
+  return sameName(text, at + 1, COMMON_NAMES[name], 1, length - 1) && text.charCodeAt(at + length) === GREATER_THAN
+    ? name
+    : OTHER;
 }
 
 function isName(text: string, at: number, length: number, name: string): boolean {
@@ -141,12 +137,10 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
         const nameAt = lt + 2;
         const length = openLength[depth];
         end = nameAt + length;
+        if (!sameName(piece, nameAt, openPiece[depth], openAt[depth], length) || piece.charCodeAt(end) !== GREATER_THAN) {
+          return undefined;
+        }
         const name = openName[depth];
-        const sameAsOpened =
-          name === OTHER
-            ? sameName(piece, nameAt, openPiece[depth], openAt[depth], length)
-            : hasCommonName(piece, nameAt, name);
-        if (!sameAsOpened || piece.charCodeAt(end) !== GREATER_THAN) return undefined;
         if (step === STRING_OPENED && name === STRING) identifiers.push(piece.slice(at, lt));
         const keyClosed = step === KEY_OPENED && name === KEY && isName(piece, at, lt - at, IDENTIFIER_KEY);
         step = keyClosed ? KEY_CLOSED : NOTHING;
