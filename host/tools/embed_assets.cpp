@@ -115,6 +115,12 @@ int main(int argc, char** argv) {
     const std::string source = source_for(collect(argv[1]));
     const fs::path output = argv[2];
     fs::create_directories(output.parent_path());
+    // A page rebuilt without changes gives the same source: leaving the file
+    // untouched spares recompiling the table and relinking every executable.
+    if (std::ifstream existing{output, std::ios::binary};
+        existing && std::string(std::istreambuf_iterator<char>(existing), {}) == source) {
+      return 0;
+    }
     std::ofstream out(output, std::ios::binary | std::ios::trunc);
     out << source;
     if (!out.flush()) throw std::runtime_error("cannot write " + output.string());
