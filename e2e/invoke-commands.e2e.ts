@@ -9,7 +9,13 @@ import { promisify } from 'node:util';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { SigningMode } from '../backend/local/signing-api';
 import { startTestBackend, type TestBackend } from '../backend/local/test-support';
-import { compileWorkflow, createSampleProject, parseProject, sanitizeFileName, serializeProject } from '../ui/core';
+import {
+  compileWorkflow,
+  createSampleProject,
+  parseProject,
+  sanitizeFileName,
+  serializeProject,
+} from '../ui/core';
 
 const repoRoot = resolve(import.meta.dirname, '..');
 const buildDir = resolve(repoRoot, process.env.STEPWRIGHT_BUILD_DIR ?? 'build/host');
@@ -23,7 +29,11 @@ let downloads: string;
 let backend: TestBackend;
 
 // Asynchronous, so that the stand-in in this process can answer while the tool waits.
-async function invoke(command: string, args: unknown, env: NodeJS.ProcessEnv = {}): Promise<Answer> {
+async function invoke(
+  command: string,
+  args: unknown,
+  env: NodeJS.ProcessEnv = {},
+): Promise<Answer> {
   const { stdout } = await run(invokeBinary, [command, JSON.stringify(args)], {
     env: {
       ...process.env,
@@ -43,7 +53,8 @@ function outage(tail: string): string {
 }
 
 beforeAll(async () => {
-  if (!existsSync(invokeBinary)) throw new Error(`Build stepwright-invoke first: ${invokeBinary} is missing.`);
+  if (!existsSync(invokeBinary))
+    throw new Error(`Build stepwright-invoke first: ${invokeBinary} is missing.`);
   home = mkdtempSync(join(tmpdir(), 'flowkiln-invoke-'));
   downloads = join(home, 'Downloads');
   mkdirSync(downloads);
@@ -81,7 +92,9 @@ describe('project files', () => {
     expect(await invoke('read_project', { path: withMark })).toEqual({
       ok: '\uFEFF{"format":"quillmoor-shortcut-project"}',
     });
-    expect(await invoke('read_project', { path: notes })).toEqual({ error: 'Choose a Stepwright JSON project.' });
+    expect(await invoke('read_project', { path: notes })).toEqual({
+      error: 'Choose a Stepwright JSON project.',
+    });
     expect(await invoke('read_project', { path: join(home, 'missing.json') })).toEqual({
       error: 'The selected project could not be opened.',
     });
@@ -92,9 +105,18 @@ describe('project files', () => {
 
   it('reports the first failing check and writes nothing', async () => {
     const cases: Array<[{ name: string; json: string }, string]> = [
-      [{ name: 'a:b', json: 'not json' }, 'The shortcut name contains characters Windows does not allow.'],
-      [{ name: 'Plan', json: '{"format":"quillmoor-shortcut-project"} x' }, 'The project JSON is invalid.'],
-      [{ name: 'Plan', json: '{"format":"Quillmoor-shortcut-project"}' }, 'The project format is invalid.'],
+      [
+        { name: 'a:b', json: 'not json' },
+        'The shortcut name contains characters Windows does not allow.',
+      ],
+      [
+        { name: 'Plan', json: '{"format":"quillmoor-shortcut-project"} x' },
+        'The project JSON is invalid.',
+      ],
+      [
+        { name: 'Plan', json: '{"format":"Quillmoor-shortcut-project"}' },
+        'The project format is invalid.',
+      ],
     ];
     for (const [request, error] of cases) {
       expect(await invoke('save_project', { request })).toEqual({ error });
@@ -108,7 +130,9 @@ describe('signing and staging', () => {
 
   it('posts the shortcut to the service and stages the signed file', async () => {
     backend.signing.current = { mode: 'signed' };
-    const answer = await invoke('sign_and_stage_shortcut', { request: { name: 'Morning “run”', xml } });
+    const answer = await invoke('sign_and_stage_shortcut', {
+      request: { name: 'Morning “run”', xml },
+    });
 
     const path = join(downloads, 'Morning “run”.signed.shortcut');
     expect(answer).toEqual({ ok: { path, bytes: expect.any(Array) } });
@@ -123,21 +147,47 @@ describe('signing and staging', () => {
       referer: `${origin}/`,
       'content-type': 'application/json',
     });
-    expect(backend.signing.last?.body).toBe(JSON.stringify({ shortcutName: 'Morning “run”', shortcut: xml }));
+    expect(backend.signing.last?.body).toBe(
+      JSON.stringify({ shortcutName: 'Morning “run”', shortcut: xml }),
+    );
   });
 
   it('names each failure of the service', async () => {
     const cases: Array<[SigningMode, string]> = [
-      [{ mode: 'rejected', status: 503 }, outage('the community signing service rejected the request (HTTP 503 Service Unavailable)')],
-      [{ mode: 'rejected', status: 599 }, outage('the community signing service rejected the request (HTTP 599 <unknown status code>)')],
-      [{ mode: 'html' }, outage('the community service returned an HTML error page, not a signed Apple Shortcut')],
-      [{ mode: 'json' }, outage('the community service returned a JSON error response, not a signed Apple Shortcut')],
-      [{ mode: 'unrecognized' }, outage('the community service returned an unrecognized response, not a signed Apple Shortcut')],
-      [{ mode: 'empty' }, outage('the community service returned an empty response, not a signed Apple Shortcut')],
+      [
+        { mode: 'rejected', status: 503 },
+        outage('the community signing service rejected the request (HTTP 503 Service Unavailable)'),
+      ],
+      [
+        { mode: 'rejected', status: 599 },
+        outage(
+          'the community signing service rejected the request (HTTP 599 <unknown status code>)',
+        ),
+      ],
+      [
+        { mode: 'html' },
+        outage('the community service returned an HTML error page, not a signed Apple Shortcut'),
+      ],
+      [
+        { mode: 'json' },
+        outage('the community service returned a JSON error response, not a signed Apple Shortcut'),
+      ],
+      [
+        { mode: 'unrecognized' },
+        outage(
+          'the community service returned an unrecognized response, not a signed Apple Shortcut',
+        ),
+      ],
+      [
+        { mode: 'empty' },
+        outage('the community service returned an empty response, not a signed Apple Shortcut'),
+      ],
     ];
     for (const [mode, error] of cases) {
       backend.signing.current = mode;
-      expect(await invoke('sign_and_stage_shortcut', { request: { name: 'Refused', xml } })).toEqual({ error });
+      expect(
+        await invoke('sign_and_stage_shortcut', { request: { name: 'Refused', xml } }),
+      ).toEqual({ error });
     }
     expect(existsSync(join(downloads, 'Refused.signed.shortcut'))).toBe(false);
   });
@@ -147,7 +197,13 @@ describe('signing and staging', () => {
     backend.signing.last = null;
     const bare = mkdtempSync(join(tmpdir(), 'flowkiln-invoke-bare-'));
     try {
-      expect(await invoke('sign_and_stage_shortcut', { request: { name: 'Daily', xml } }, { HOME: bare })).toEqual({
+      expect(
+        await invoke(
+          'sign_and_stage_shortcut',
+          { request: { name: 'Daily', xml } },
+          { HOME: bare },
+        ),
+      ).toEqual({
         error: 'Windows could not locate the Downloads folder.',
       });
       expect(backend.signing.last).not.toBeNull();

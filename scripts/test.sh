@@ -6,6 +6,10 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
+echo "== format check"
+npm run --silent format:check
+echo "== lint"
+npm run --silent lint
 echo "== type check"
 npx tsc --noEmit -p tsconfig.json
 echo "== build"

@@ -15,7 +15,12 @@ export class AuthError extends Error {
   }
 }
 
-export function sendAuthError(req: IncomingMessage, res: ServerResponse, error: AuthError, headers: Headers): void {
+export function sendAuthError(
+  req: IncomingMessage,
+  res: ServerResponse,
+  error: AuthError,
+  headers: Headers,
+): void {
   const version = header(req, 'x-supabase-api-version') ?? '';
   const body =
     version >= AUTH_API_VERSION

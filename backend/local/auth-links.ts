@@ -46,9 +46,15 @@ export async function recordMail(tx: Transaction, email: string, link: string): 
   );
 }
 
-export async function latestMail(db: PGlite, email: string): Promise<{ link: string; sent_at: Date } | undefined> {
+export async function latestMail(
+  db: PGlite,
+  email: string,
+): Promise<{ link: string; sent_at: Date } | undefined> {
   return (
-    await db.query<{ link: string; sent_at: Date }>('select link, sent_at from auth.outbox where email = $1', [email])
+    await db.query<{ link: string; sent_at: Date }>(
+      'select link, sent_at from auth.outbox where email = $1',
+      [email],
+    )
   ).rows[0];
 }
 
@@ -84,11 +90,17 @@ export async function consumeLink(tx: Transaction, token: string): Promise<UsedL
   ).rows[0];
   if (user === undefined) return undefined;
   const challenge =
-    row.code_challenge === null ? null : { challenge: row.code_challenge, method: row.code_challenge_method ?? 's256' };
+    row.code_challenge === null
+      ? null
+      : { challenge: row.code_challenge, method: row.code_challenge_method ?? 's256' };
   return { user, challenge, redirectTo: row.redirect_to };
 }
 
-export async function createFlowState(tx: Transaction, userId: string, challenge: Challenge): Promise<string> {
+export async function createFlowState(
+  tx: Transaction,
+  userId: string,
+  challenge: Challenge,
+): Promise<string> {
   const code = crypto.randomUUID();
   await tx.query(
     'insert into auth.flow_state (auth_code_hash, user_id, code_challenge, code_challenge_method) values ($1, $2, $3, $4)',
@@ -112,7 +124,12 @@ export async function exchangeCode(
   return db.transaction(async (tx) => {
     const hash = sha256Hex(code);
     const flow = (
-      await tx.query<{ user_id: string; code_challenge: string; code_challenge_method: ChallengeMethod; age: number }>(
+      await tx.query<{
+        user_id: string;
+        code_challenge: string;
+        code_challenge_method: ChallengeMethod;
+        age: number;
+      }>(
         `select user_id, code_challenge, code_challenge_method,
            extract(epoch from now() - created_at)::float8 as age
          from auth.flow_state where auth_code_hash = $1`,
@@ -120,13 +137,26 @@ export async function exchangeCode(
       )
     ).rows[0];
     if (flow === undefined) {
-      throw new AuthError(404, 'flow_state_not_found', 'invalid flow state, no valid flow state found');
+      throw new AuthError(
+        404,
+        'flow_state_not_found',
+        'invalid flow state, no valid flow state found',
+      );
     }
     if (flow.age > FLOW_STATE_LIFETIME_SECONDS) {
       throw new AuthError(422, 'flow_state_expired', 'invalid flow state, flow state has expired');
     }
-    if (!verifierMatches(verifier, { challenge: flow.code_challenge, method: flow.code_challenge_method })) {
-      throw new AuthError(400, 'bad_code_verifier', 'code challenge does not match previously saved code verifier');
+    if (
+      !verifierMatches(verifier, {
+        challenge: flow.code_challenge,
+        method: flow.code_challenge_method,
+      })
+    ) {
+      throw new AuthError(
+        400,
+        'bad_code_verifier',
+        'code challenge does not match previously saved code verifier',
+      );
     }
     const user = await findUserById(tx, flow.user_id);
     if (user === undefined) throw new AuthError(404, 'user_not_found', 'User not found');

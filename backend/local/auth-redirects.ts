@@ -16,7 +16,9 @@ export function isAllowedRedirect(value: string): boolean {
   }
   if (url.protocol === 'stepwright:') return url.host === 'auth';
   // The page served outside the host in development and browser tests.
-  return (url.protocol === 'http:' || url.protocol === 'https:') && LOOPBACK_HOSTS.has(url.hostname);
+  return (
+    (url.protocol === 'http:' || url.protocol === 'https:') && LOOPBACK_HOSTS.has(url.hostname)
+  );
 }
 
 export function chooseRedirect(value: string | null | undefined): string {
@@ -24,7 +26,11 @@ export function chooseRedirect(value: string | null | undefined): string {
 }
 
 /** Adds values to a redirect address, in its query or in its fragment. */
-export function withParams(address: string, params: Record<string, string>, inFragment: boolean): string {
+export function withParams(
+  address: string,
+  params: Record<string, string>,
+  inFragment: boolean,
+): string {
   const url = new URL(address);
   if (inFragment) {
     url.hash = new URLSearchParams(params).toString();

@@ -62,13 +62,16 @@ function sessionJson(
   };
 }
 
-async function addRefreshToken(tx: Transaction, sessionId: string, parentHash: string | null): Promise<string> {
+async function addRefreshToken(
+  tx: Transaction,
+  sessionId: string,
+  parentHash: string | null,
+): Promise<string> {
   const token = randomToken(18);
-  await tx.query('insert into auth.refresh_tokens (token_hash, session_id, parent_hash) values ($1, $2, $3)', [
-    sha256Hex(token),
-    sessionId,
-    parentHash,
-  ]);
+  await tx.query(
+    'insert into auth.refresh_tokens (token_hash, session_id, parent_hash) values ($1, $2, $3)',
+    [sha256Hex(token), sessionId, parentHash],
+  );
   return token;
 }
 
@@ -86,7 +89,10 @@ export async function startSession(
     )
   ).rows[0];
   const signedIn = (
-    await tx.query<UserRow>('update auth.users set last_sign_in_at = now() where id = $1 returning *', [user.id])
+    await tx.query<UserRow>(
+      'update auth.users set last_sign_in_at = now() where id = $1 returning *',
+      [user.id],
+    )
   ).rows[0];
   const refreshToken = await addRefreshToken(tx, session.id, null);
   return sessionJson(signedIn, session, refreshToken, settings);
@@ -97,7 +103,11 @@ export async function startSession(
  * and ends its session, unless it was replaced only moments ago: two processes
  * sharing one stored session may refresh at the same time.
  */
-export async function refreshSession(db: PGlite, refreshToken: string, settings: TokenSettings): Promise<SessionJson> {
+export async function refreshSession(
+  db: PGlite,
+  refreshToken: string,
+  settings: TokenSettings,
+): Promise<SessionJson> {
   // A reused token must end its session even though the request fails, so the
   // refusal is returned out of the transaction rather than thrown inside it.
   const outcome = await db.transaction(async (tx): Promise<SessionJson | AuthError> => {
@@ -111,13 +121,22 @@ export async function refreshSession(db: PGlite, refreshToken: string, settings:
       )
     ).rows[0];
     if (found === undefined) {
-      return new AuthError(400, 'refresh_token_not_found', 'Invalid Refresh Token: Refresh Token Not Found');
+      return new AuthError(
+        400,
+        'refresh_token_not_found',
+        'Invalid Refresh Token: Refresh Token Not Found',
+      );
     }
     if (found.revoked) {
-      const replacedAgo = found.replaced_at === null ? Infinity : (Date.now() - found.replaced_at.getTime()) / 1000;
+      const replacedAgo =
+        found.replaced_at === null ? Infinity : (Date.now() - found.replaced_at.getTime()) / 1000;
       if (replacedAgo > REFRESH_REUSE_SECONDS) {
         await tx.query('delete from auth.sessions where id = $1', [found.session_id]);
-        return new AuthError(400, 'refresh_token_already_used', 'Invalid Refresh Token: Already Used');
+        return new AuthError(
+          400,
+          'refresh_token_already_used',
+          'Invalid Refresh Token: Already Used',
+        );
       }
     }
     const session = (
@@ -127,7 +146,8 @@ export async function refreshSession(db: PGlite, refreshToken: string, settings:
       )
     ).rows[0];
     const user = await findUserById(tx, session.user_id);
-    if (user === undefined) return new AuthError(403, 'user_not_found', 'User from sub claim in JWT does not exist');
+    if (user === undefined)
+      return new AuthError(403, 'user_not_found', 'User from sub claim in JWT does not exist');
     await tx.query('update auth.refresh_tokens set revoked = true where token_hash = $1', [hash]);
     const next = await addRefreshToken(tx, session.id, hash);
     return sessionJson(user, session, next, settings);
@@ -137,17 +157,27 @@ export async function refreshSession(db: PGlite, refreshToken: string, settings:
 }
 
 export async function sessionExists(db: Queryable, sessionId: string): Promise<boolean> {
-  return (await db.query('select 1 from auth.sessions where id = $1', [sessionId])).rows.length === 1;
+  return (
+    (await db.query('select 1 from auth.sessions where id = $1', [sessionId])).rows.length === 1
+  );
 }
 
 export type LogoutScope = 'global' | 'local' | 'others';
 
 /** Ends sessions; their refresh tokens go with them. */
-export async function endSessions(db: PGlite, userId: string, sessionId: string, scope: LogoutScope): Promise<void> {
+export async function endSessions(
+  db: PGlite,
+  userId: string,
+  sessionId: string,
+  scope: LogoutScope,
+): Promise<void> {
   if (scope === 'local') {
     await db.query('delete from auth.sessions where id = $1', [sessionId]);
   } else if (scope === 'others') {
-    await db.query('delete from auth.sessions where user_id = $1 and id <> $2', [userId, sessionId]);
+    await db.query('delete from auth.sessions where user_id = $1 and id <> $2', [
+      userId,
+      sessionId,
+    ]);
   } else {
     await db.query('delete from auth.sessions where user_id = $1', [userId]);
   }

@@ -45,7 +45,11 @@ export function userJson(user: UserRow) {
 export function normalizeEmail(value: unknown): string {
   const email = typeof value === 'string' ? value.trim().toLowerCase() : '';
   if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) || email.length > 255) {
-    throw new AuthError(400, 'validation_failed', 'Unable to validate email address: invalid format');
+    throw new AuthError(
+      400,
+      'validation_failed',
+      'Unable to validate email address: invalid format',
+    );
   }
   return email;
 }
@@ -68,7 +72,11 @@ export async function createUser(
   metadata: Record<string, unknown> = {},
 ): Promise<UserRow> {
   if (password !== undefined && password.length < MIN_PASSWORD_LENGTH) {
-    throw new AuthError(422, 'weak_password', `Password should be at least ${MIN_PASSWORD_LENGTH} characters.`);
+    throw new AuthError(
+      422,
+      'weak_password',
+      `Password should be at least ${MIN_PASSWORD_LENGTH} characters.`,
+    );
   }
   const hash = password === undefined ? null : await hashPassword(password);
   const result = await db.query<UserRow>(
@@ -78,7 +86,11 @@ export async function createUser(
     [email, hash, confirmed, JSON.stringify(metadata)],
   );
   if (result.rows.length === 0) {
-    throw new AuthError(422, 'email_exists', 'A user with this email address has already been registered');
+    throw new AuthError(
+      422,
+      'email_exists',
+      'A user with this email address has already been registered',
+    );
   }
   return result.rows[0];
 }

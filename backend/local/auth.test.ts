@@ -2,7 +2,15 @@
 // link with PKCE, refresh, logout and the admin endpoint.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { signJwt } from './jwt';
-import { adminClient, appClient, call, memoryStorage, signedInUser, startTestBackend, type TestBackend } from './test-support';
+import {
+  adminClient,
+  appClient,
+  call,
+  memoryStorage,
+  signedInUser,
+  startTestBackend,
+  type TestBackend,
+} from './test-support';
 
 let backend: TestBackend;
 
@@ -58,21 +66,36 @@ describe('password sign-in', () => {
   ])('refuses %s with the service’s message', async (_, credentials) => {
     const { data, error } = await appClient(backend).auth.signInWithPassword(credentials);
     expect(data.session).toBeNull();
-    expect(error).toMatchObject({ status: 400, code: 'invalid_credentials', message: 'Invalid login credentials' });
+    expect(error).toMatchObject({
+      status: 400,
+      code: 'invalid_credentials',
+      message: 'Invalid login credentials',
+    });
   });
 });
 
 describe('the admin endpoint', () => {
   it('creates a confirmed user with a password, once per address, for the secret key only', async () => {
     const email = newAddress();
-    const created = await adminClient(backend).auth.admin.createUser({ email, password: 'secret123', email_confirm: true });
+    const created = await adminClient(backend).auth.admin.createUser({
+      email,
+      password: 'secret123',
+      email_confirm: true,
+    });
     expect(created.error).toBeNull();
     expect(created.data.user!.email_confirmed_at).not.toBeNull();
 
-    const again = await adminClient(backend).auth.admin.createUser({ email, password: 'secret123', email_confirm: true });
+    const again = await adminClient(backend).auth.admin.createUser({
+      email,
+      password: 'secret123',
+      email_confirm: true,
+    });
     expect(again.error).toMatchObject({ status: 422, code: 'email_exists' });
 
-    const notAdmin = await appClient(backend).auth.admin.createUser({ email: newAddress(), password: 'secret123' });
+    const notAdmin = await appClient(backend).auth.admin.createUser({
+      email: newAddress(),
+      password: 'secret123',
+    });
     expect(notAdmin.error).toMatchObject({ status: 403, code: 'not_admin' });
   });
 });
@@ -82,7 +105,10 @@ describe('the one-time link with PKCE', () => {
     const email = newAddress();
     const storage = memoryStorage();
     const client = appClient(backend, storage);
-    const requested = await client.auth.signInWithOtp({ email, options: { emailRedirectTo: 'stepwright://auth' } });
+    const requested = await client.auth.signInWithOtp({
+      email,
+      options: { emailRedirectTo: 'stepwright://auth' },
+    });
     expect(requested.error).toBeNull();
 
     const redirect = await follow(await latestLink(email));
@@ -104,12 +130,17 @@ describe('the one-time link with PKCE', () => {
       message: 'invalid flow state, no valid flow state found',
     });
     // And so is the link.
-    expect((await follow(await latestLink(email))).searchParams.get('error_code')).toBe('otp_expired');
+    expect((await follow(await latestLink(email))).searchParams.get('error_code')).toBe(
+      'otp_expired',
+    );
   });
 
   it('refuses a code with the wrong verifier', async () => {
     const email = newAddress();
-    await appClient(backend).auth.signInWithOtp({ email, options: { emailRedirectTo: 'stepwright://auth' } });
+    await appClient(backend).auth.signInWithOtp({
+      email,
+      options: { emailRedirectTo: 'stepwright://auth' },
+    });
     const code = (await follow(await latestLink(email))).searchParams.get('code')!;
     const response = await tokenRequest('pkce', { auth_code: code, code_verifier: 'x'.repeat(43) });
     expect(response.status).toBe(400);
@@ -140,8 +171,16 @@ describe('the one-time link with PKCE', () => {
 
   it.each([
     ['the application’s deep link', 'stepwright://auth', 'stepwright://auth'],
-    ['the page’s callback on a loopback origin', 'http://127.0.0.1:5173/auth/callback', 'http://127.0.0.1:5173/auth/callback'],
-    ['a foreign site, which falls back to the deep link', 'https://evil.example/steal', 'stepwright://auth'],
+    [
+      'the page’s callback on a loopback origin',
+      'http://127.0.0.1:5173/auth/callback',
+      'http://127.0.0.1:5173/auth/callback',
+    ],
+    [
+      'a foreign site, which falls back to the deep link',
+      'https://evil.example/steal',
+      'stepwright://auth',
+    ],
   ])('redirects to %s', async (_, requested, expected) => {
     const email = newAddress();
     await appClient(backend).auth.signInWithOtp({ email, options: { emailRedirectTo: requested } });
@@ -151,11 +190,15 @@ describe('the one-time link with PKCE', () => {
 
   it('puts the session in the fragment for a link requested without PKCE', async () => {
     const email = newAddress();
-    const response = await call(backend, `/auth/v1/otp?redirect_to=${encodeURIComponent('stepwright://auth')}`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json' },
-      body: JSON.stringify({ email }),
-    });
+    const response = await call(
+      backend,
+      `/auth/v1/otp?redirect_to=${encodeURIComponent('stepwright://auth')}`,
+      {
+        method: 'POST',
+        headers: { 'content-type': 'application/json' },
+        body: JSON.stringify({ email }),
+      },
+    );
     expect(response.status).toBe(200);
     const redirect = await follow(await latestLink(email));
     const fragment = new URLSearchParams(redirect.hash.slice(1));
@@ -186,12 +229,19 @@ describe('sessions', () => {
     expect(after.user.id).toBe(before.user.id);
 
     // Right away the old token still works: two processes may refresh together.
-    expect((await tokenRequest('refresh_token', { refresh_token: before.refresh_token })).status).toBe(200);
+    expect(
+      (await tokenRequest('refresh_token', { refresh_token: before.refresh_token })).status,
+    ).toBe(200);
 
-    await backend.db.query(`update auth.refresh_tokens set created_at = created_at - interval '1 minute'`);
+    await backend.db.query(
+      `update auth.refresh_tokens set created_at = created_at - interval '1 minute'`,
+    );
     const reused = await tokenRequest('refresh_token', { refresh_token: before.refresh_token });
     expect(reused.status).toBe(400);
-    expect(await reused.json()).toEqual({ code: 'refresh_token_already_used', message: 'Invalid Refresh Token: Already Used' });
+    expect(await reused.json()).toEqual({
+      code: 'refresh_token_already_used',
+      message: 'Invalid Refresh Token: Already Used',
+    });
     // Reuse ends the whole session.
     const current = await tokenRequest('refresh_token', { refresh_token: after.refresh_token });
     expect(current.status).toBe(400);
@@ -209,7 +259,10 @@ describe('sessions', () => {
     expect(refresh.status).toBe(400);
     expect(await refresh.json()).toMatchObject({ code: 'refresh_token_not_found' });
     const user = await call(backend, '/auth/v1/user', {
-      headers: { authorization: `Bearer ${session.access_token}`, 'x-supabase-api-version': '2024-01-01' },
+      headers: {
+        authorization: `Bearer ${session.access_token}`,
+        'x-supabase-api-version': '2024-01-01',
+      },
     });
     expect(user.status).toBe(403);
     expect(await user.json()).toMatchObject({ code: 'session_not_found' });
@@ -222,10 +275,15 @@ describe('sessions', () => {
     expect(claims).toMatchObject({ sub: id, role: 'authenticated', aud: 'authenticated' });
     expect(claims.exp - claims.iat).toBe(3600);
 
-    const expired = signJwt({ ...claims, exp: Math.floor(Date.now() / 1000) - 1 }, backend.jwtSecret);
+    const expired = signJwt(
+      { ...claims, exp: Math.floor(Date.now() / 1000) - 1 },
+      backend.jwtSecret,
+    );
     const tampered = `${token.slice(0, -4)}AAAA`;
     for (const bad of [expired, tampered]) {
-      const response = await call(backend, '/auth/v1/user', { headers: { authorization: `Bearer ${bad}` } });
+      const response = await call(backend, '/auth/v1/user', {
+        headers: { authorization: `Bearer ${bad}` },
+      });
       expect(response.status).toBe(403);
       expect(await response.json()).toMatchObject({ error_code: 'bad_jwt' });
     }
@@ -234,6 +292,9 @@ describe('sessions', () => {
   it('refuses an unknown grant type', async () => {
     const response = await tokenRequest('client_credentials', {});
     expect(response.status).toBe(400);
-    expect(await response.json()).toEqual({ error: 'unsupported_grant_type', error_description: '' });
+    expect(await response.json()).toEqual({
+      error: 'unsupported_grant_type',
+      error_description: '',
+    });
   });
 });

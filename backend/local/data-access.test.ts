@@ -19,7 +19,12 @@ afterAll(async () => {
   await backend?.stop();
 });
 
-const document = (name: string) => ({ version: 2, name, actions: [], settings: { showInShareSheet: false } });
+const document = (name: string) => ({
+  version: 2,
+  name,
+  actions: [],
+  settings: { showInShareSheet: false },
+});
 
 async function newProject(owner: { client: SupabaseClient; id: string }, name = 'Morning') {
   const { data, error } = await owner.client
@@ -38,7 +43,13 @@ describe('shortcut_projects', () => {
 
     const updated = await alice.client
       .from('shortcut_projects')
-      .update({ user_id: alice.id, name: 'Evening', schema_version: 2, project: document('Evening'), updated_at: '2000-01-01T00:00:00Z' })
+      .update({
+        user_id: alice.id,
+        name: 'Evening',
+        schema_version: 2,
+        project: document('Evening'),
+        updated_at: '2000-01-01T00:00:00Z',
+      })
       .eq('id', inserted.id)
       .select('id,updated_at')
       .single();
@@ -46,18 +57,34 @@ describe('shortcut_projects', () => {
     expect(updated.data!.id).toBe(inserted.id);
     expect(Date.parse(updated.data!.updated_at)).toBeGreaterThan(Date.parse(inserted.updated_at));
 
-    const read = await alice.client.from('shortcut_projects').select('id,name,updated_at').eq('id', inserted.id).single();
+    const read = await alice.client
+      .from('shortcut_projects')
+      .select('id,name,updated_at')
+      .eq('id', inserted.id)
+      .single();
     expect(read.error).toBeNull();
-    expect(read.data).toEqual({ id: inserted.id, name: 'Evening', updated_at: updated.data!.updated_at });
+    expect(read.data).toEqual({
+      id: inserted.id,
+      name: 'Evening',
+      updated_at: updated.data!.updated_at,
+    });
 
-    const full = await alice.client.from('shortcut_projects').select('project').eq('id', inserted.id).single();
+    const full = await alice.client
+      .from('shortcut_projects')
+      .select('project')
+      .eq('id', inserted.id)
+      .single();
     expect(full.data!.project).toEqual(document('Evening'));
   });
 
   it('hides a row from another user, who can neither read nor update it', async () => {
     const { id } = await newProject(alice, 'Private');
 
-    const read = await bob.client.from('shortcut_projects').select('id,name,updated_at').eq('id', id).single();
+    const read = await bob.client
+      .from('shortcut_projects')
+      .select('id,name,updated_at')
+      .eq('id', id)
+      .single();
     expect(read.data).toBeNull();
     expect(read.error).toMatchObject({ code: 'PGRST116', details: 'The result contains 0 rows' });
     expect(read.status).toBe(406);
@@ -78,22 +105,40 @@ describe('shortcut_projects', () => {
     ['a row carrying another user id', (id: string) => ({ user_id: id })],
     ['a row that is not a JSON object project', () => ({ project: [1, 2] })],
   ])('refuses %s', async (_, change) => {
-    const row: Record<string, unknown> = { user_id: alice.id, name: 'X', schema_version: 2, project: document('X'), ...change(bob.id) };
-    const { error } = await alice.client.from('shortcut_projects').insert(row).select('id').single();
+    const row: Record<string, unknown> = {
+      user_id: alice.id,
+      name: 'X',
+      schema_version: 2,
+      project: document('X'),
+      ...change(bob.id),
+    };
+    const { error } = await alice.client
+      .from('shortcut_projects')
+      .insert(row)
+      .select('id')
+      .single();
     expect(error).not.toBeNull();
     expect(error!.code).toMatch(/^(42501|23514)$/);
   });
 
   it('does not let an owner hand a row to another user', async () => {
     const { id } = await newProject(alice);
-    const { error } = await alice.client.from('shortcut_projects').update({ user_id: bob.id }).eq('id', id).select('id').single();
+    const { error } = await alice.client
+      .from('shortcut_projects')
+      .update({ user_id: bob.id })
+      .eq('id', id)
+      .select('id')
+      .single();
     expect(error).toMatchObject({ code: '42501' });
   });
 
   it('gives a signed-out client nothing', async () => {
     const { error, status } = await appClient(backend).from('shortcut_projects').select('id');
     expect(status).toBe(401);
-    expect(error).toMatchObject({ code: '42501', message: 'permission denied for table shortcut_projects' });
+    expect(error).toMatchObject({
+      code: '42501',
+      message: 'permission denied for table shortcut_projects',
+    });
   });
 });
 
@@ -116,7 +161,11 @@ describe('shortcut_builds', () => {
     for (const row of [build(alice, null), build(alice, project.id)]) {
       const { error } = await alice.client.from('shortcut_builds').insert(row);
       expect(error).toBeNull();
-      const read = await alice.client.from('shortcut_builds').select('project_id').eq('id', row.id).single();
+      const read = await alice.client
+        .from('shortcut_builds')
+        .select('project_id')
+        .eq('id', row.id)
+        .single();
       expect(read.data).toEqual({ project_id: row.project_id });
     }
   });
@@ -150,26 +199,37 @@ describe('product_events', () => {
       'select event_name, metadata from public.product_events where installation_id = any($1::uuid[]) order by created_at',
       [rows.map((row) => row.installation_id)],
     );
-    expect(stored.rows).toEqual(rows.map((row) => ({ event_name: row.event_name, metadata: row.metadata })));
+    expect(stored.rows).toEqual(
+      rows.map((row) => ({ event_name: row.event_name, metadata: row.metadata })),
+    );
 
     for (const client of [signedOut, alice.client]) {
       const { data, error } = await client.from('product_events').select('id');
       expect(data).toBeNull();
-      expect(error).toMatchObject({ code: '42501', message: 'permission denied for table product_events' });
+      expect(error).toMatchObject({
+        code: '42501',
+        message: 'permission denied for table product_events',
+      });
     }
     // Several rows at once travel with their column list; a key missing from one
     // row is null there, not the column default.
     const batch = [event('first_action_added'), event('sign_export_attempted')];
     expect((await signedOut.from('product_events').insert(batch)).error).toBeNull();
-    const batchRows = await backend.db.query('select 1 from public.product_events where installation_id = any($1::uuid[])', [
-      batch.map((row) => row.installation_id),
-    ]);
+    const batchRows = await backend.db.query(
+      'select 1 from public.product_events where installation_id = any($1::uuid[])',
+      [batch.map((row) => row.installation_id)],
+    );
     expect(batchRows.rows).toHaveLength(2);
-    const partial = await signedOut.from('product_events').insert([event('a'), { ...event('b'), metadata: undefined }]);
+    const partial = await signedOut
+      .from('product_events')
+      .insert([event('a'), { ...event('b'), metadata: undefined }]);
     expect(partial.error).toMatchObject({ code: '23502' });
 
     // Asking for the inserted row back is a read too.
-    const returned = await signedOut.from('product_events').insert(event('app_opened')).select('id');
+    const returned = await signedOut
+      .from('product_events')
+      .insert(event('app_opened'))
+      .select('id');
     expect(returned.error).toMatchObject({ code: '42501' });
   });
 });
@@ -197,24 +257,40 @@ describe('the bucket shortcut-builds', () => {
   });
 
   it('refuses an upload under another user’s folder or outside any folder', async () => {
-    for (const path of [`${bob.id}/${crypto.randomUUID()}/x.signed.shortcut`, 'x.signed.shortcut']) {
+    for (const path of [
+      `${bob.id}/${crypto.randomUUID()}/x.signed.shortcut`,
+      'x.signed.shortcut',
+    ]) {
       const { error } = await upload(alice.client, path);
-      expect(error).toMatchObject({ statusCode: '403', message: 'new row violates row-level security policy' });
+      expect(error).toMatchObject({
+        statusCode: '403',
+        message: 'new row violates row-level security policy',
+      });
     }
-    const signedOut = await upload(appClient(backend), `${alice.id}/${crypto.randomUUID()}/x.signed.shortcut`);
+    const signedOut = await upload(
+      appClient(backend),
+      `${alice.id}/${crypto.randomUUID()}/x.signed.shortcut`,
+    );
     expect(signedOut.error).toMatchObject({ statusCode: '403' });
   });
 
-  it.each(['../escape', `a//b`, 'a/./b', 'a/\u0001b'])('refuses the object name %j', async (name) => {
-    // Encoded whole, so that no client-side URL normalisation hides the dots.
-    const response = await call(backend, `/storage/v1/object/shortcut-builds/${encodeURIComponent(name)}`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/octet-stream' },
-      body: 'AEA1',
-    });
-    expect(response.status).toBe(400);
-    expect(await response.json()).toMatchObject({ statusCode: '400', error: 'InvalidKey' });
-  });
+  it.each(['../escape', `a//b`, 'a/./b', 'a/\u0001b'])(
+    'refuses the object name %j',
+    async (name) => {
+      // Encoded whole, so that no client-side URL normalisation hides the dots.
+      const response = await call(
+        backend,
+        `/storage/v1/object/shortcut-builds/${encodeURIComponent(name)}`,
+        {
+          method: 'POST',
+          headers: { 'content-type': 'application/octet-stream' },
+          body: 'AEA1',
+        },
+      );
+      expect(response.status).toBe(400);
+      expect(await response.json()).toMatchObject({ statusCode: '400', error: 'InvalidKey' });
+    },
+  );
 
   it('removes the user’s own object, and only their own', async () => {
     const own = `${alice.id}/${crypto.randomUUID()}/a.signed.shortcut`;
@@ -233,7 +309,9 @@ describe('the bucket shortcut-builds', () => {
   });
 
   it('answers for a bucket that does not exist', async () => {
-    const { error } = await alice.client.storage.from('missing').upload(`${alice.id}/x`, bytes('AEA1'));
+    const { error } = await alice.client.storage
+      .from('missing')
+      .upload(`${alice.id}/x`, bytes('AEA1'));
     expect(error).toMatchObject({ statusCode: '404', message: 'Bucket not found' });
   });
 });
@@ -241,9 +319,25 @@ describe('the bucket shortcut-builds', () => {
 describe('the table interface refuses bad requests with its own errors', () => {
   const key = () => backend.publishableKey;
   const expired = () =>
-    signJwt({ sub: alice.id, role: 'authenticated', aud: 'authenticated', exp: Math.floor(Date.now() / 1000) - 10 }, backend.jwtSecret);
+    signJwt(
+      {
+        sub: alice.id,
+        role: 'authenticated',
+        aud: 'authenticated',
+        exp: Math.floor(Date.now() / 1000) - 10,
+      },
+      backend.jwtSecret,
+    );
   const forged = () =>
-    signJwt({ sub: alice.id, role: 'authenticated', aud: 'authenticated', exp: Math.floor(Date.now() / 1000) + 600 }, 'not-the-secret-of-this-backend-000');
+    signJwt(
+      {
+        sub: alice.id,
+        role: 'authenticated',
+        aud: 'authenticated',
+        exp: Math.floor(Date.now() / 1000) + 600,
+      },
+      'not-the-secret-of-this-backend-000',
+    );
 
   const unsigned = () => {
     const part = (value: object) => Buffer.from(JSON.stringify(value)).toString('base64url');
@@ -257,7 +351,10 @@ describe('the table interface refuses bad requests with its own errors', () => {
     ['text/csv', 406, 'application/json'],
   ])('reads the Accept list %j in order', async (accept, status, type) => {
     const response = await call(backend, '/rest/v1/shortcut_projects?select=id', {
-      headers: { accept, authorization: `Bearer ${(await alice.client.auth.getSession()).data.session!.access_token}` },
+      headers: {
+        accept,
+        authorization: `Bearer ${(await alice.client.auth.getSession()).data.session!.access_token}`,
+      },
     });
     expect(response.status).toBe(status);
     expect(response.headers.get('content-type')).toContain(type);
@@ -265,25 +362,80 @@ describe('the table interface refuses bad requests with its own errors', () => {
 
   it.each([
     ['an unknown table', '/rest/v1/projects', {}, 404, 'PGRST205'],
-    ['an unknown column in the select list', '/rest/v1/shortcut_projects?select=id,secret', {}, 400, '42703'],
+    [
+      'an unknown column in the select list',
+      '/rest/v1/shortcut_projects?select=id,secret',
+      {},
+      400,
+      '42703',
+    ],
     ['an unknown filter column', '/rest/v1/shortcut_projects?owner=eq.1', {}, 400, '42703'],
     ['an unsupported filter', '/rest/v1/shortcut_projects?id=like.x', {}, 400, 'PGRST100'],
-    ['a select list with SQL in it', '/rest/v1/shortcut_projects?select=id;drop table x', {}, 400, 'PGRST100'],
+    [
+      'a select list with SQL in it',
+      '/rest/v1/shortcut_projects?select=id;drop table x',
+      {},
+      400,
+      'PGRST100',
+    ],
     ['a malformed id', '/rest/v1/shortcut_projects?id=eq.not-a-uuid', {}, 400, '22P02'],
-    ['an unknown payload column', '/rest/v1/product_events', { method: 'POST', body: '{"nope":1}' }, 400, 'PGRST204'],
-    ['a body that is not JSON', '/rest/v1/product_events', { method: 'POST', body: '{' }, 400, 'PGRST102'],
-    ['rows whose keys differ', '/rest/v1/product_events', { method: 'POST', body: '[{"event_name":"a"},{"app_version":"b"}]' }, 400, 'PGRST102'],
-    ['a method it does not serve', '/rest/v1/product_events', { method: 'DELETE' }, 405, 'PGRST117'],
+    [
+      'an unknown payload column',
+      '/rest/v1/product_events',
+      { method: 'POST', body: '{"nope":1}' },
+      400,
+      'PGRST204',
+    ],
+    [
+      'a body that is not JSON',
+      '/rest/v1/product_events',
+      { method: 'POST', body: '{' },
+      400,
+      'PGRST102',
+    ],
+    [
+      'rows whose keys differ',
+      '/rest/v1/product_events',
+      { method: 'POST', body: '[{"event_name":"a"},{"app_version":"b"}]' },
+      400,
+      'PGRST102',
+    ],
+    [
+      'a method it does not serve',
+      '/rest/v1/product_events',
+      { method: 'DELETE' },
+      405,
+      'PGRST117',
+    ],
     ['an expired token', '/rest/v1/shortcut_projects', { auth: expired }, 401, 'PGRST303'],
-    ['a token signed with another secret', '/rest/v1/shortcut_projects', { auth: forged }, 401, 'PGRST301'],
+    [
+      'a token signed with another secret',
+      '/rest/v1/shortcut_projects',
+      { auth: forged },
+      401,
+      'PGRST301',
+    ],
     ['an unsigned token', '/rest/v1/product_events', { auth: unsigned }, 401, 'PGRST301'],
-  ] as const)('%s', async (_, path, init: { method?: string; body?: string; auth?: () => string }, status, code) => {
-    const headers: Record<string, string> = { apikey: key(), 'content-type': 'application/json' };
-    if (init.auth) headers.authorization = `Bearer ${init.auth()}`;
-    const response = await call(backend, path, { method: init.method ?? 'GET', body: init.body, headers });
-    expect(response.status).toBe(status);
-    const body = await response.json();
-    expect(body).toMatchObject({ code });
-    expect(Object.keys(body).sort()).toEqual(['code', 'details', 'hint', 'message']);
-  });
+  ] as const)(
+    '%s',
+    async (
+      _,
+      path,
+      init: { method?: string; body?: string; auth?: () => string },
+      status,
+      code,
+    ) => {
+      const headers: Record<string, string> = { apikey: key(), 'content-type': 'application/json' };
+      if (init.auth) headers.authorization = `Bearer ${init.auth()}`;
+      const response = await call(backend, path, {
+        method: init.method ?? 'GET',
+        body: init.body,
+        headers,
+      });
+      expect(response.status).toBe(status);
+      const body = await response.json();
+      expect(body).toMatchObject({ code });
+      expect(Object.keys(body).sort()).toEqual(['code', 'details', 'hint', 'message']);
+    },
+  );
 });

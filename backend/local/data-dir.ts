@@ -46,7 +46,10 @@ function writeSecrets(file: string, secrets: LocalSecrets): void {
  * Secrets come from the environment when given there, otherwise from the data
  * directory, where they are made on first start (readable by the owner only).
  */
-export function loadLocalSecrets(dataDir: string | undefined, env: NodeJS.ProcessEnv): LocalSecrets {
+export function loadLocalSecrets(
+  dataDir: string | undefined,
+  env: NodeJS.ProcessEnv,
+): LocalSecrets {
   let secrets = newSecrets();
   if (dataDir !== undefined) {
     const file = join(dataDir, SECRETS_FILE);
@@ -55,9 +58,13 @@ export function loadLocalSecrets(dataDir: string | undefined, env: NodeJS.Proces
       try {
         stored = JSON.parse(readFileSync(file, 'utf8')) as Partial<LocalSecrets>;
       } catch {
-        throw new Error(`The file ${file} is not valid JSON; start with --fresh to make new local secrets.`);
+        throw new Error(
+          `The file ${file} is not valid JSON; start with --fresh to make new local secrets.`,
+        );
       }
-      const complete = Object.keys(secrets).every((key) => typeof stored[key as keyof LocalSecrets] === 'string');
+      const complete = Object.keys(secrets).every(
+        (key) => typeof stored[key as keyof LocalSecrets] === 'string',
+      );
       secrets = { ...secrets, ...stored };
       if (!complete) writeSecrets(file, secrets);
     } else {
@@ -66,7 +73,8 @@ export function loadLocalSecrets(dataDir: string | undefined, env: NodeJS.Proces
   }
   const jwtSecret = env.FLOWKILN_LOCAL_JWT_SECRET;
   if (jwtSecret !== undefined) {
-    if (jwtSecret.length < 32) throw new Error('FLOWKILN_LOCAL_JWT_SECRET must be at least 32 characters long.');
+    if (jwtSecret.length < 32)
+      throw new Error('FLOWKILN_LOCAL_JWT_SECRET must be at least 32 characters long.');
     secrets.jwtSecret = jwtSecret;
   }
   if (env.FLOWKILN_LOCAL_TEST_PASSWORD) secrets.testPassword = env.FLOWKILN_LOCAL_TEST_PASSWORD;

@@ -26,13 +26,18 @@ const ROLE_SQL: Record<Role, string> = {
   service_role: '"service_role"',
 };
 
-export async function openDatabase(dir: string | undefined, migrationsDir = MIGRATIONS_DIR): Promise<PGlite> {
+export async function openDatabase(
+  dir: string | undefined,
+  migrationsDir = MIGRATIONS_DIR,
+): Promise<PGlite> {
   const db = dir === undefined ? new PGlite() : new PGlite(dir);
   await db.waitReady;
   try {
     // Timestamps leave the database as the hosted API writes them: in UTC.
     await db.exec(`set timezone to 'UTC'`);
-    const present = await db.query<{ ok: boolean }>(`select to_regclass('auth.users') is not null as ok`);
+    const present = await db.query<{ ok: boolean }>(
+      `select to_regclass('auth.users') is not null as ok`,
+    );
     if (!present.rows[0].ok) {
       await db.transaction(async (tx) => {
         await tx.exec(readFileSync(PLATFORM_SCHEMA, 'utf8'));
@@ -50,9 +55,11 @@ const MIGRATION_FILE = /^(\d+)_(.+)\.sql$/;
 
 async function applyMigrations(db: PGlite, migrationsDir: string): Promise<void> {
   const applied = new Set(
-    (await db.query<{ version: string }>('select version from supabase_migrations.schema_migrations')).rows.map(
-      (row) => row.version,
-    ),
+    (
+      await db.query<{ version: string }>(
+        'select version from supabase_migrations.schema_migrations',
+      )
+    ).rows.map((row) => row.version),
   );
   const files = readdirSync(migrationsDir)
     .filter((name) => MIGRATION_FILE.test(name))
@@ -64,13 +71,15 @@ async function applyMigrations(db: PGlite, migrationsDir: string): Promise<void>
     try {
       await db.transaction(async (tx) => {
         await tx.exec(sql);
-        await tx.query('insert into supabase_migrations.schema_migrations (version, name) values ($1, $2)', [
-          version,
-          name,
-        ]);
+        await tx.query(
+          'insert into supabase_migrations.schema_migrations (version, name) values ($1, $2)',
+          [version, name],
+        );
       });
     } catch (error) {
-      throw new Error(`The migration ${file} could not be applied: ${(error as Error).message}`);
+      throw new Error(`The migration ${file} could not be applied: ${(error as Error).message}`, {
+        cause: error,
+      });
     }
   }
 }
@@ -79,13 +88,21 @@ async function applyMigrations(db: PGlite, migrationsDir: string): Promise<void>
  * Runs work in one transaction as the caller: their role, and their claims where
  * auth.uid() and the policies read them. A throw rolls everything back.
  */
-export async function asCaller<T>(db: PGlite, caller: Caller, work: (tx: Transaction) => Promise<T>): Promise<T> {
+export async function asCaller<T>(
+  db: PGlite,
+  caller: Caller,
+  work: (tx: Transaction) => Promise<T>,
+): Promise<T> {
   return db.transaction(async (tx) => {
     await tx.query(
       `select set_config('request.jwt.claims', $1, true),
               set_config('request.jwt.claim.sub', $2, true),
               set_config('request.jwt.claim.role', $3, true)`,
-      [JSON.stringify(caller.claims), typeof caller.claims.sub === 'string' ? caller.claims.sub : '', caller.role],
+      [
+        JSON.stringify(caller.claims),
+        typeof caller.claims.sub === 'string' ? caller.claims.sub : '',
+        caller.role,
+      ],
     );
     await tx.exec(`set local role ${ROLE_SQL[caller.role]}`);
     return work(tx);

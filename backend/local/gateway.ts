@@ -19,7 +19,10 @@ export function checkApiKey(req: IncomingMessage, url: URL, keys: ApiKeys): KeyC
     return {
       ok: false,
       status: 401,
-      body: { message: 'No API key found in request', hint: 'No `apikey` request header or url param was found.' },
+      body: {
+        message: 'No API key found in request',
+        hint: 'No `apikey` request header or url param was found.',
+      },
     };
   }
   if (key === keys.publishableKey) return { ok: true, apiKeyRole: 'anon' };
@@ -27,7 +30,10 @@ export function checkApiKey(req: IncomingMessage, url: URL, keys: ApiKeys): KeyC
   return {
     ok: false,
     status: 401,
-    body: { message: 'Invalid API key', hint: 'Double check your Supabase `anon` or `service_role` API key.' },
+    body: {
+      message: 'Invalid API key',
+      hint: 'Double check your Supabase `anon` or `service_role` API key.',
+    },
   };
 }
 

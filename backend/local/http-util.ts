@@ -16,17 +16,33 @@ export async function readBody(req: IncomingMessage, limit: number): Promise<Buf
   return size > limit ? null : Buffer.concat(chunks);
 }
 
-export function send(res: ServerResponse, status: number, body: string | Buffer, headers: Headers = {}): void {
+export function send(
+  res: ServerResponse,
+  status: number,
+  body: string | Buffer,
+  headers: Headers = {},
+): void {
   res.writeHead(status, { ...headers, 'Content-Length': Buffer.byteLength(body) });
   res.end(body);
 }
 
-export function sendJson(res: ServerResponse, status: number, value: unknown, headers: Headers = {}): void {
-  send(res, status, JSON.stringify(value), { 'Content-Type': 'application/json; charset=utf-8', ...headers });
+export function sendJson(
+  res: ServerResponse,
+  status: number,
+  value: unknown,
+  headers: Headers = {},
+): void {
+  send(res, status, JSON.stringify(value), {
+    'Content-Type': 'application/json; charset=utf-8',
+    ...headers,
+  });
 }
 
 export function sendEmpty(res: ServerResponse, status: number, headers: Headers = {}): void {
-  res.writeHead(status, status === 204 || status === 304 ? headers : { ...headers, 'Content-Length': 0 });
+  res.writeHead(
+    status,
+    status === 204 || status === 304 ? headers : { ...headers, 'Content-Length': 0 },
+  );
   res.end();
 }
 
@@ -59,7 +75,8 @@ export function isPlainObject(value: unknown): value is Record<string, unknown> 
 
 // The hosted API answers cross-origin calls from any page; the application's page
 // runs on its own scheme and calls it with fetch.
-const EXPOSED_HEADERS = 'Content-Range, Content-Location, Preference-Applied, Range-Unit, X-Supabase-Api-Version';
+const EXPOSED_HEADERS =
+  'Content-Range, Content-Location, Preference-Applied, Range-Unit, X-Supabase-Api-Version';
 const DEFAULT_ALLOWED_HEADERS =
   'authorization, x-client-info, apikey, content-type, x-retry-count, x-supabase-api-version, x-upsert, cache-control, prefer, accept-profile, content-profile, range';
 
@@ -71,7 +88,8 @@ export function sendPreflight(req: IncomingMessage, res: ServerResponse): void {
   sendEmpty(res, 204, {
     'Access-Control-Allow-Origin': '*',
     'Access-Control-Allow-Methods': 'GET, HEAD, PUT, PATCH, POST, DELETE, OPTIONS',
-    'Access-Control-Allow-Headers': header(req, 'access-control-request-headers') ?? DEFAULT_ALLOWED_HEADERS,
+    'Access-Control-Allow-Headers':
+      header(req, 'access-control-request-headers') ?? DEFAULT_ALLOWED_HEADERS,
     'Access-Control-Max-Age': '3600',
   });
 }

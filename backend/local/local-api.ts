@@ -23,11 +23,13 @@ export async function handleLocal(
     try {
       email = normalizeEmail(url.searchParams.get('email'));
     } catch (error) {
-      if (error instanceof AuthError) return sendJson(res, 400, { error: 'The email parameter is not an e-mail address.' });
+      if (error instanceof AuthError)
+        return sendJson(res, 400, { error: 'The email parameter is not an e-mail address.' });
       throw error;
     }
     const mail = await latestMail(db, email);
-    if (mail === undefined) return sendJson(res, 404, { error: `No sign-in link has been sent to ${email}.` });
+    if (mail === undefined)
+      return sendJson(res, 404, { error: `No sign-in link has been sent to ${email}.` });
     return sendJson(res, 200, { email, link: mail.link, sentAt: mail.sent_at.toISOString() });
   }
   if (route === 'GET /sign') return sendJson(res, 200, signing.current);
@@ -38,7 +40,8 @@ export async function handleLocal(
     return sendJson(res, 200, mode);
   }
   if (route === 'GET /sign/last') {
-    if (signing.last === null) return sendJson(res, 404, { error: 'No signing request has arrived yet.' });
+    if (signing.last === null)
+      return sendJson(res, 404, { error: 'No signing request has arrived yet.' });
     return sendJson(res, 200, signing.last);
   }
   sendJson(res, 404, { error: `There is no local endpoint ${route}.` });

@@ -26,12 +26,15 @@ async function main(): Promise<void> {
       },
     }).values;
   } catch (error) {
-    fail(`${(error as Error).message}. Usage: npm run backend -- [--port N] [--data-dir DIR] [--fresh]`);
+    fail(
+      `${(error as Error).message}. Usage: npm run backend -- [--port N] [--data-dir DIR] [--fresh]`,
+    );
   }
   const settings = loadBuildSettings();
   const backendUrl = new URL(settings.FLOWKILN_BACKEND_URL);
   const port = Number(args.port ?? (backendUrl.port || '54321'));
-  if (!Number.isInteger(port) || port < 0 || port > 65535) fail(`The port ${args.port} is not a port number.`);
+  if (!Number.isInteger(port) || port < 0 || port > 65535)
+    fail(`The port ${args.port} is not a port number.`);
   const dataDir = resolve(args['data-dir'] ?? DEFAULT_DATA_DIR);
 
   const backend = await startLocalBackend({

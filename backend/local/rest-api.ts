@@ -4,7 +4,17 @@ import type { PGlite } from '@electric-sql/pglite';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { asCaller, quoteIdent, type Caller, type Role, type Transaction } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
-import { corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
+import {
+  corsHeaders,
+  header,
+  isPlainObject,
+  mediaType,
+  parseJson,
+  readBody,
+  send,
+  sendEmpty,
+  sendJson,
+} from './http-util';
 import { fromDatabaseError, isDatabaseError, RestError } from './rest-error';
 import {
   parseFilters,
@@ -39,13 +49,19 @@ interface Result {
 }
 
 function tokenError(problem: TokenProblem, parts: number): RestError {
-  if (problem === 'malformed') return new RestError(401, 'PGRST301', `Expected 3 parts in JWT; got ${parts}`);
+  if (problem === 'malformed')
+    return new RestError(401, 'PGRST301', `Expected 3 parts in JWT; got ${parts}`);
   if (problem === 'expired') return new RestError(401, 'PGRST303', 'JWT expired');
   if (problem === 'role') return new RestError(401, 'PGRST301', 'The role in the JWT is not known');
   return new RestError(401, 'PGRST301', 'No suitable key or wrong key type');
 }
 
-const ARRAY_TYPES = ['*/*', 'application/*', 'application/json', 'application/vnd.pgrst.array+json'];
+const ARRAY_TYPES = [
+  '*/*',
+  'application/*',
+  'application/json',
+  'application/vnd.pgrst.array+json',
+];
 
 /** Whether the first acceptable media type asks for one object rather than a list. */
 function wantsObject(req: IncomingMessage): boolean {
@@ -62,7 +78,13 @@ function wantsObject(req: IncomingMessage): boolean {
 function checkProfile(req: IncomingMessage): void {
   const profile = header(req, 'accept-profile') ?? header(req, 'content-profile');
   if (profile !== undefined && profile !== 'public') {
-    throw new RestError(406, 'PGRST106', `Invalid schema: ${profile}`, null, 'Only the following schemas are exposed: public');
+    throw new RestError(
+      406,
+      'PGRST106',
+      `Invalid schema: ${profile}`,
+      null,
+      'Only the following schemas are exposed: public',
+    );
   }
 }
 
@@ -96,7 +118,8 @@ function jsonSelect(source: string): string {
 }
 
 async function runJson(tx: Transaction, sql: string, params: unknown[], object: boolean) {
-  const row = (await tx.query<{ body: string; one: string | null; n: number }>(sql, params)).rows[0];
+  const row = (await tx.query<{ body: string; one: string | null; n: number }>(sql, params))
+    .rows[0];
   if (object && row.n !== 1) throw singleRowError(row.n);
   return { body: object ? row.one : row.body, count: row.n };
 }
@@ -116,30 +139,54 @@ async function change(
     const done = await tx.query(statement, params);
     return { status: status.minimal, body: null, count: done.affectedRows ?? 0 };
   }
-  const returning = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
+  const returning = selectList(
+    url.searchParams.get('select'),
+    target.table,
+    target.columns,
+    '_row',
+  );
   const sql = `with _changed as (${statement} returning ${returning}) ${jsonSelect('_changed')}`;
   return { status: status.representation, ...(await runJson(tx, sql, params, object)) };
 }
 
 async function select(tx: Transaction, target: Target, url: URL, object: boolean): Promise<Result> {
   const cols = selectList(url.searchParams.get('select'), target.table, target.columns, '_row');
-  const where = whereClause(parseFilters(url.searchParams, target.table, target.columns), '_row', 1);
+  const where = whereClause(
+    parseFilters(url.searchParams, target.table, target.columns),
+    '_row',
+    1,
+  );
   const sql = `with _r as (select ${cols} from ${target.sqlName} as _row where ${where.sql}) ${jsonSelect('_r')}`;
   return { status: 200, ...(await runJson(tx, sql, where.params, object)) };
 }
 
-function insertRows(body: unknown, target: Target, url: URL): { rows: Record<string, unknown>[]; columns: string[] } {
+function insertRows(
+  body: unknown,
+  target: Target,
+  url: URL,
+): { rows: Record<string, unknown>[]; columns: string[] } {
   const rows = Array.isArray(body) ? body : [body];
-  if (!rows.every(isPlainObject)) throw new RestError(400, 'PGRST102', 'All object keys must match');
+  if (!rows.every(isPlainObject))
+    throw new RestError(400, 'PGRST102', 'All object keys must match');
   const param = url.searchParams.get('columns');
   if (param !== null) return { rows, columns: payloadColumns(param, target.table, target.columns) };
   const keys = rows.length === 0 ? [] : Object.keys(rows[0]);
-  const same = rows.every((row) => Object.keys(row).length === keys.length && keys.every((key) => Object.hasOwn(row, key)));
+  const same = rows.every(
+    (row) =>
+      Object.keys(row).length === keys.length && keys.every((key) => Object.hasOwn(row, key)),
+  );
   if (!same) throw new RestError(400, 'PGRST102', 'All object keys must match');
   return { rows, columns: keys.map((key) => requireColumn(key, target.table, target.columns)) };
 }
 
-async function insert(tx: Transaction, target: Target, url: URL, body: unknown, prefs: Preferences, object: boolean): Promise<Result> {
+async function insert(
+  tx: Transaction,
+  target: Target,
+  url: URL,
+  body: unknown,
+  prefs: Preferences,
+  object: boolean,
+): Promise<Result> {
   const { rows, columns } = insertRows(body, target, url);
   const cols = columns.map(quoteIdent).join(', ');
   const source =
@@ -147,19 +194,36 @@ async function insert(tx: Transaction, target: Target, url: URL, body: unknown, 
       ? `select from json_array_elements($1::json)`
       : `select ${cols} from json_populate_recordset(null::${target.sqlName}, $1::json)`;
   const statement = `insert into ${target.sqlName} as _row ${columns.length === 0 ? '' : `(${cols})`} ${source}`;
-  return change(tx, target, url, statement, [JSON.stringify(rows)], prefs, object, { minimal: 201, representation: 201 });
+  return change(tx, target, url, statement, [JSON.stringify(rows)], prefs, object, {
+    minimal: 201,
+    representation: 201,
+  });
 }
 
-async function update(tx: Transaction, target: Target, url: URL, body: unknown, prefs: Preferences, object: boolean): Promise<Result> {
+async function update(
+  tx: Transaction,
+  target: Target,
+  url: URL,
+  body: unknown,
+  prefs: Preferences,
+  object: boolean,
+): Promise<Result> {
   if (!isPlainObject(body)) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
   const columns = Object.keys(body).map((key) => requireColumn(key, target.table, target.columns));
   if (columns.length === 0) return select(tx, target, url, object);
-  const where = whereClause(parseFilters(url.searchParams, target.table, target.columns), '_row', 2);
+  const where = whereClause(
+    parseFilters(url.searchParams, target.table, target.columns),
+    '_row',
+    2,
+  );
   const assignments = columns.map((c) => `${quoteIdent(c)} = _src.${quoteIdent(c)}`).join(', ');
   const statement = `update ${target.sqlName} as _row set ${assignments}
     from json_populate_record(null::${target.sqlName}, $1::json) as _src where ${where.sql}`;
   const params = [JSON.stringify(body), ...where.params];
-  return change(tx, target, url, statement, params, prefs, object, { minimal: 204, representation: 200 });
+  return change(tx, target, url, statement, params, prefs, object, {
+    minimal: 204,
+    representation: 200,
+  });
 }
 
 function contentRange(method: string, result: Result): string {
@@ -167,7 +231,13 @@ function contentRange(method: string, result: Result): string {
   return result.count === 0 ? '*/*' : `0-${result.count - 1}/*`;
 }
 
-async function execute(req: IncomingMessage, url: URL, target: Target, caller: Caller, ctx: RestContext): Promise<Result> {
+async function execute(
+  req: IncomingMessage,
+  url: URL,
+  target: Target,
+  caller: Caller,
+  ctx: RestContext,
+): Promise<Result> {
   const object = wantsObject(req);
   const prefs = parsePreferences(header(req, 'prefer'));
   const method = req.method ?? '';
@@ -207,7 +277,11 @@ export async function handleRest(
       } catch {
         // Shown as sent.
       }
-      throw new RestError(404, 'PGRST205', `Could not find the table 'public.${name}' in the schema cache`);
+      throw new RestError(
+        404,
+        'PGRST205',
+        `Could not find the table 'public.${name}' in the schema cache`,
+      );
     }
     checkProfile(req);
     const resolved = resolveCaller(req, apiKeyRole, ctx.keys);
@@ -222,7 +296,11 @@ export async function handleRest(
   } catch (error) {
     if (!(error instanceof RestError)) throw error;
     const extra: Record<string, string> =
-      error.status === 401 ? { 'WWW-Authenticate': `Bearer error="invalid_token", error_description="${error.message}"` } : {};
+      error.status === 401
+        ? {
+            'WWW-Authenticate': `Bearer error="invalid_token", error_description="${error.message}"`,
+          }
+        : {};
     sendJson(res, error.status, error.body(), { ...headers, ...extra });
   }
 }

@@ -37,11 +37,33 @@ function statusOf(code: string, anonymous: boolean): number {
   if (code === 'P0001') return 400;
   if (code.startsWith('08') || code.startsWith('53')) return 503;
   if (code.startsWith('28') || code.startsWith('0L') || code.startsWith('0P')) return 403;
-  const serverClasses = ['09', '25', '2D', '38', '39', '3B', '40', '54', '55', '57', '58', 'F0', 'HV', 'P0', 'XX'];
+  const serverClasses = [
+    '09',
+    '25',
+    '2D',
+    '38',
+    '39',
+    '3B',
+    '40',
+    '54',
+    '55',
+    '57',
+    '58',
+    'F0',
+    'HV',
+    'P0',
+    'XX',
+  ];
   if (serverClasses.some((prefix) => code.startsWith(prefix)) || code === '42P17') return 500;
   return 400;
 }
 
 export function fromDatabaseError(error: DatabaseErrorLike, anonymous: boolean): RestError {
-  return new RestError(statusOf(error.code, anonymous), error.code, error.message, error.detail ?? null, error.hint ?? null);
+  return new RestError(
+    statusOf(error.code, anonymous),
+    error.code,
+    error.message,
+    error.detail ?? null,
+    error.hint ?? null,
+  );
 }

@@ -10,11 +10,21 @@ export interface Filter {
 }
 
 const OPERATORS = { eq: '=', neq: '<>', gt: '>', gte: '>=', lt: '<', lte: '<=', is: 'is' } as const;
-const IS_VALUES: Record<string, string> = { null: 'null', true: 'true', false: 'false', unknown: 'unknown' };
+const IS_VALUES: Record<string, string> = {
+  null: 'null',
+  true: 'true',
+  false: 'false',
+  unknown: 'unknown',
+};
 const UNSUPPORTED_PARAMS = new Set(['order', 'limit', 'offset', 'on_conflict', 'and', 'or', 'not']);
 
 function parseFailure(what: string, text: string): RestError {
-  return new RestError(400, 'PGRST100', `"failed to parse ${what} (${text})"`, 'The local backend supports only plain column lists and the filters eq, neq, gt, gte, lt, lte and is.');
+  return new RestError(
+    400,
+    'PGRST100',
+    `"failed to parse ${what} (${text})"`,
+    'The local backend supports only plain column lists and the filters eq, neq, gt, gte, lt, lte and is.',
+  );
 }
 
 /** Splits a comma-separated list of names, each possibly in double quotes. */
@@ -34,7 +44,12 @@ export function missingColumn(table: string, column: string): RestError {
 }
 
 /** The select list as SQL: '*' or the quoted known columns. */
-export function selectList(param: string | null, table: string, columns: Set<string>, alias: string): string {
+export function selectList(
+  param: string | null,
+  table: string,
+  columns: Set<string>,
+  alias: string,
+): string {
   if (param === null || param === '' || param === '*') return `${alias}.*`;
   return splitNames(param, 'select parameter')
     .map((name) => {
@@ -51,12 +66,20 @@ export function payloadColumns(param: string, table: string, columns: Set<string
 
 export function requireColumn(name: string, table: string, columns: Set<string>): string {
   if (!columns.has(name)) {
-    throw new RestError(400, 'PGRST204', `Could not find the '${name}' column of '${table}' in the schema cache`);
+    throw new RestError(
+      400,
+      'PGRST204',
+      `Could not find the '${name}' column of '${table}' in the schema cache`,
+    );
   }
   return name;
 }
 
-export function parseFilters(params: URLSearchParams, table: string, columns: Set<string>): Filter[] {
+export function parseFilters(
+  params: URLSearchParams,
+  table: string,
+  columns: Set<string>,
+): Filter[] {
   const filters: Filter[] = [];
   for (const [key, raw] of params) {
     if (key === 'select' || key === 'columns' || key === 'apikey') continue;
@@ -65,7 +88,8 @@ export function parseFilters(params: URLSearchParams, table: string, columns: Se
     const operator = raw.slice(0, dot);
     if (dot < 0 || !Object.hasOwn(OPERATORS, operator)) throw parseFailure('filter', raw);
     const value = raw.slice(dot + 1);
-    if (operator === 'is' && !Object.hasOwn(IS_VALUES, value.toLowerCase())) throw parseFailure('filter', raw);
+    if (operator === 'is' && !Object.hasOwn(IS_VALUES, value.toLowerCase()))
+      throw parseFailure('filter', raw);
     if (!columns.has(key)) throw missingColumn(table, key);
     filters.push({ column: key, operator: operator as Filter['operator'], value });
   }
@@ -73,7 +97,11 @@ export function parseFilters(params: URLSearchParams, table: string, columns: Se
 }
 
 /** The WHERE clause of the filters; their values become parameters from $firstParam on. */
-export function whereClause(filters: Filter[], alias: string, firstParam: number): { sql: string; params: string[] } {
+export function whereClause(
+  filters: Filter[],
+  alias: string,
+  firstParam: number,
+): { sql: string; params: string[] } {
   const parts: string[] = [];
   const params: string[] = [];
   for (const filter of filters) {

@@ -45,7 +45,8 @@ const SERVICES = ['/auth/v1', '/rest/v1', '/storage/v1'] as const;
 
 function splitService(pathname: string): { service: string; path: string } | undefined {
   for (const service of SERVICES) {
-    if (pathname === service || pathname.startsWith(`${service}/`)) return { service, path: pathname.slice(service.length) };
+    if (pathname === service || pathname.startsWith(`${service}/`))
+      return { service, path: pathname.slice(service.length) };
   }
   return undefined;
 }
@@ -63,16 +64,24 @@ async function route(req: IncomingMessage, res: ServerResponse, h: Handlers): Pr
   const pathname = url.pathname;
   if (pathname === '/health' && req.method === 'GET') return sendJson(res, 200, { status: 'ok' });
   if (pathname === '/sign' && req.method === 'POST') return handleSign(req, res, h.signing);
-  if (pathname.startsWith('/_local/')) return handleLocal(req, res, url, pathname.slice('/_local'.length), h.db, h.signing);
+  if (pathname.startsWith('/_local/'))
+    return handleLocal(req, res, url, pathname.slice('/_local'.length), h.db, h.signing);
   const target = splitService(pathname);
-  if (target === undefined) return sendJson(res, 404, { message: 'no Route matched with those values' });
+  if (target === undefined)
+    return sendJson(res, 404, { message: 'no Route matched with those values' });
   if (req.method === 'OPTIONS') return sendPreflight(req, res);
   const { service, path } = target;
-  if (service === '/auth/v1' && authRouteIsOpen(req.method ?? '', path)) return handleAuth(req, res, url, path, h.auth);
+  if (service === '/auth/v1' && authRouteIsOpen(req.method ?? '', path))
+    return handleAuth(req, res, url, path, h.auth);
   const key = checkApiKey(req, url, h.keys);
   if (!key.ok) return sendJson(res, key.status, key.body, corsHeaders());
   if (service === '/auth/v1') return handleAuth(req, res, url, path, h.auth);
-  if (service === '/rest/v1') return handleRest(req, res, url, path, key.apiKeyRole, { db: h.db, keys: h.keys, tables: h.tables });
+  if (service === '/rest/v1')
+    return handleRest(req, res, url, path, key.apiKeyRole, {
+      db: h.db,
+      keys: h.keys,
+      tables: h.tables,
+    });
   return handleStorage(req, res, path, key.apiKeyRole, { db: h.db, keys: h.keys });
 }
 
@@ -103,7 +112,11 @@ export async function startLocalBackend(options: LocalBackendOptions): Promise<L
     options.dataDir === undefined ? undefined : databaseDir(options.dataDir),
     options.migrationsDir ?? MIGRATIONS_DIR,
   );
-  const keys: ApiKeys = { publishableKey: options.publishableKey, secretKey: secrets.secretKey, jwtSecret: secrets.jwtSecret };
+  const keys: ApiKeys = {
+    publishableKey: options.publishableKey,
+    secretKey: secrets.secretKey,
+    jwtSecret: secrets.jwtSecret,
+  };
   const signing = newSigningState();
   const server = createServer();
   let port: number;
@@ -121,14 +134,21 @@ export async function startLocalBackend(options: LocalBackendOptions): Promise<L
         db,
         keys,
         baseUrl: url,
-        tokens: { jwtSecret: keys.jwtSecret, issuer: `${url}/auth/v1`, accessTokenSeconds: options.accessTokenSeconds ?? 3600 },
+        tokens: {
+          jwtSecret: keys.jwtSecret,
+          issuer: `${url}/auth/v1`,
+          accessTokenSeconds: options.accessTokenSeconds ?? 3600,
+        },
       },
     };
     server.on('request', (req: IncomingMessage, res: ServerResponse) => {
       route(req, res, handlers).catch((error: unknown) => {
         // A fault of the stand-in itself: answer it and keep serving.
-        process.stderr.write(`local backend: ${req.method} ${req.url}: ${(error as Error)?.stack ?? error}\n`);
-        if (!res.headersSent) sendJson(res, 500, { message: 'Internal server error' }, corsHeaders());
+        process.stderr.write(
+          `local backend: ${req.method} ${req.url}: ${(error as Error)?.stack ?? error}\n`,
+        );
+        if (!res.headersSent)
+          sendJson(res, 500, { message: 'Internal server error' }, corsHeaders());
         else res.destroy();
       });
     });

@@ -2,7 +2,16 @@
 // gets a file that begins with "AEA1"; the local control endpoint switches it to
 // each kind of failure the signing command must recognise.
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import { header, isPlainObject, mediaType, parseJson, readBody, send, sendEmpty, sendJson } from './http-util';
+import {
+  header,
+  isPlainObject,
+  mediaType,
+  parseJson,
+  readBody,
+  send,
+  sendEmpty,
+  sendJson,
+} from './http-util';
 
 export type SigningMode =
   | { mode: 'signed' }
@@ -35,47 +44,72 @@ function signedFile(shortcut: string): Buffer {
 }
 
 /** The request's shortcut text, or why it is not a signing request. */
-function readSigningRequest(req: IncomingMessage, body: Buffer): { shortcut: string } | { problem: string } {
-  if (mediaType(header(req, 'content-type')) !== 'application/json') return { problem: 'The request must be JSON.' };
+function readSigningRequest(
+  req: IncomingMessage,
+  body: Buffer,
+): { shortcut: string } | { problem: string } {
+  if (mediaType(header(req, 'content-type')) !== 'application/json')
+    return { problem: 'The request must be JSON.' };
   const value = parseJson(body);
   if (!isPlainObject(value)) return { problem: 'The request body must be a JSON object.' };
   const keys = Object.keys(value);
   const wellFormed =
-    keys.length === 2 && typeof value.shortcutName === 'string' && typeof value.shortcut === 'string';
-  if (!wellFormed) return { problem: 'The request must hold exactly the strings shortcutName and shortcut.' };
+    keys.length === 2 &&
+    typeof value.shortcutName === 'string' &&
+    typeof value.shortcut === 'string';
+  if (!wellFormed)
+    return { problem: 'The request must hold exactly the strings shortcutName and shortcut.' };
   if ((value.shortcutName as string).trim() === '' || (value.shortcut as string) === '') {
     return { problem: 'The shortcut name and text must not be empty.' };
   }
   return { shortcut: value.shortcut as string };
 }
 
-export async function handleSign(req: IncomingMessage, res: ServerResponse, state: SigningState): Promise<void> {
+export async function handleSign(
+  req: IncomingMessage,
+  res: ServerResponse,
+  state: SigningState,
+): Promise<void> {
   const body = await readBody(req, BODY_LIMIT);
   if (body === null) return sendJson(res, 413, { error: 'The shortcut is too large.' });
   state.last = {
     headers: Object.fromEntries(
-      ['user-agent', 'origin', 'referer', 'content-type'].map((name) => [name, header(req, name) ?? null]),
+      ['user-agent', 'origin', 'referer', 'content-type'].map((name) => [
+        name,
+        header(req, name) ?? null,
+      ]),
     ),
     body: body.toString('utf8'),
   };
   const current = state.current;
   switch (current.mode) {
     case 'rejected':
-      return send(res, current.status, 'The signing service rejected the request.', { 'Content-Type': 'text/plain; charset=utf-8' });
-    case 'html':
-      return send(res, 200, '<!DOCTYPE html><html><head><title>Service unavailable</title></head><body><h1>Service unavailable</h1></body></html>', {
-        'Content-Type': 'text/html; charset=utf-8',
+      return send(res, current.status, 'The signing service rejected the request.', {
+        'Content-Type': 'text/plain; charset=utf-8',
       });
+    case 'html':
+      return send(
+        res,
+        200,
+        '<!DOCTYPE html><html><head><title>Service unavailable</title></head><body><h1>Service unavailable</h1></body></html>',
+        {
+          'Content-Type': 'text/html; charset=utf-8',
+        },
+      );
     case 'json':
       return sendJson(res, 200, { error: 'Signing failed.' });
     case 'unrecognized':
-      return send(res, 200, 'Signing queue is full.', { 'Content-Type': 'text/plain; charset=utf-8' });
+      return send(res, 200, 'Signing queue is full.', {
+        'Content-Type': 'text/plain; charset=utf-8',
+      });
     case 'empty':
       return sendEmpty(res, 200);
     case 'signed': {
       const request = readSigningRequest(req, body);
       if ('problem' in request) return sendJson(res, 400, { error: request.problem });
-      return send(res, 200, signedFile(request.shortcut), { 'Content-Type': 'application/octet-stream' });
+      return send(res, 200, signedFile(request.shortcut), {
+        'Content-Type': 'application/octet-stream',
+      });
     }
   }
 }

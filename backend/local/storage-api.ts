@@ -5,7 +5,16 @@ import { createHash } from 'node:crypto';
 import type { IncomingMessage, ServerResponse } from 'node:http';
 import { asCaller, asOwner, type Caller, type Role } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
-import { corsHeaders, header, isPlainObject, mediaType, parseJson, readBody, send, sendJson } from './http-util';
+import {
+  corsHeaders,
+  header,
+  isPlainObject,
+  mediaType,
+  parseJson,
+  readBody,
+  send,
+  sendJson,
+} from './http-util';
 import { isDatabaseError } from './rest-error';
 
 export interface StorageContext {
@@ -29,7 +38,8 @@ export class StorageError extends Error {
 }
 
 const bucketNotFound = () => new StorageError(404, 'Bucket not found', 'Bucket not found');
-const tooLarge = () => new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
+const tooLarge = () =>
+  new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
 const invalidKey = (key: string) => new StorageError(400, 'InvalidKey', `Invalid key: ${key}`);
 
 const TOKEN_MESSAGES: Record<TokenProblem, string> = {
@@ -46,8 +56,10 @@ function sendStorageError(res: ServerResponse, error: StorageError): void {
 
 function fromDatabase(error: unknown): StorageError {
   if (!isDatabaseError(error)) throw error;
-  if (error.code === '23505') return new StorageError(409, 'Duplicate', 'The resource already exists');
-  if (error.code === '42501') return new StorageError(403, 'Unauthorized', 'new row violates row-level security policy');
+  if (error.code === '23505')
+    return new StorageError(409, 'Duplicate', 'The resource already exists');
+  if (error.code === '42501')
+    return new StorageError(403, 'Unauthorized', 'new row violates row-level security policy');
   return new StorageError(500, 'DatabaseError', error.message);
 }
 
@@ -58,7 +70,9 @@ function fromDatabase(error: unknown): StorageError {
 function checkKey(key: string): string {
   const parts = key.split('/');
   const badPart = parts.some((part) => part === '' || part === '.' || part === '..');
-  if (badPart || /[\u0000-\u001f\u007f]/.test(key) || Buffer.byteLength(key) > MAX_KEY_BYTES) throw invalidKey(key);
+  // eslint-disable-next-line no-control-regex -- rejecting control characters is the point
+  if (badPart || /[\u0000-\u001f\u007f]/.test(key) || Buffer.byteLength(key) > MAX_KEY_BYTES)
+    throw invalidKey(key);
   return key;
 }
 
@@ -78,7 +92,10 @@ interface Bucket {
 
 async function findBucket(db: PGlite, id: string): Promise<Bucket> {
   const bucket = (
-    await db.query<Bucket>('select id, file_size_limit, allowed_mime_types from storage.buckets where id = $1', [id])
+    await db.query<Bucket>(
+      'select id, file_size_limit, allowed_mime_types from storage.buckets where id = $1',
+      [id],
+    )
   ).rows[0];
   if (bucket === undefined) throw bucketNotFound();
   return bucket;
@@ -95,11 +112,16 @@ async function readUpload(req: IncomingMessage): Promise<Upload> {
   if (body === null) throw tooLarge();
   const contentType = header(req, 'content-type') ?? 'application/octet-stream';
   const cacheControl = header(req, 'cache-control') ?? 'no-cache';
-  if (mediaType(contentType) !== 'multipart/form-data') return { data: body, contentType, cacheControl };
+  if (mediaType(contentType) !== 'multipart/form-data')
+    return { data: body, contentType, cacheControl };
   // Blobs and files arrive as a form whose one file part is the object.
   let form: FormData;
   try {
-    form = await new Request('http://local/', { method: 'POST', headers: { 'content-type': contentType }, body: new Uint8Array(body) }).formData();
+    form = await new Request('http://local/', {
+      method: 'POST',
+      headers: { 'content-type': contentType },
+      body: new Uint8Array(body),
+    }).formData();
   } catch {
     throw new StorageError(400, 'InvalidRequest', 'The multipart body could not be read');
   }
@@ -118,12 +140,23 @@ function checkBucketRules(bucket: Bucket, upload: Upload): void {
     throw tooLarge();
   }
   const type = mediaType(upload.contentType);
-  if (bucket.allowed_mime_types !== null && bucket.allowed_mime_types.length > 0 && !bucket.allowed_mime_types.includes(type)) {
+  if (
+    bucket.allowed_mime_types !== null &&
+    bucket.allowed_mime_types.length > 0 &&
+    !bucket.allowed_mime_types.includes(type)
+  ) {
     throw new StorageError(415, 'invalid_mime_type', `mime type ${type} is not supported`);
   }
 }
 
-async function upload(req: IncomingMessage, res: ServerResponse, bucketId: string, key: string, caller: Caller, ctx: StorageContext) {
+async function upload(
+  req: IncomingMessage,
+  res: ServerResponse,
+  bucketId: string,
+  key: string,
+  caller: Caller,
+  ctx: StorageContext,
+) {
   const bucket = await findBucket(ctx.db, bucketId);
   checkKey(key);
   const file = await readUpload(req);
@@ -168,7 +201,13 @@ async function upload(req: IncomingMessage, res: ServerResponse, bucketId: strin
   sendJson(res, 200, { Key: `${bucketId}/${key}`, Id: id }, corsHeaders());
 }
 
-async function download(res: ServerResponse, bucketId: string, key: string, caller: Caller, ctx: StorageContext) {
+async function download(
+  res: ServerResponse,
+  bucketId: string,
+  key: string,
+  caller: Caller,
+  ctx: StorageContext,
+) {
   await findBucket(ctx.db, bucketId);
   const found = await asCaller(ctx.db, caller, async (tx) => {
     const row = (
@@ -179,19 +218,42 @@ async function download(res: ServerResponse, bucketId: string, key: string, call
     ).rows[0];
     if (row === undefined) return undefined;
     await asOwner(tx);
-    const data = (await tx.query<{ data: Uint8Array }>('select data from storage.object_data where object_id = $1', [row.id])).rows[0];
-    return { type: row.metadata?.mimetype ?? 'application/octet-stream', data: Buffer.from(data?.data ?? []) };
+    const data = (
+      await tx.query<{ data: Uint8Array }>(
+        'select data from storage.object_data where object_id = $1',
+        [row.id],
+      )
+    ).rows[0];
+    return {
+      type: row.metadata?.mimetype ?? 'application/octet-stream',
+      data: Buffer.from(data?.data ?? []),
+    };
   });
   if (found === undefined) throw new StorageError(404, 'not_found', 'Object not found');
   send(res, 200, found.data, { ...corsHeaders(), 'Content-Type': found.type });
 }
 
-async function remove(req: IncomingMessage, res: ServerResponse, bucketId: string, caller: Caller, ctx: StorageContext) {
+async function remove(
+  req: IncomingMessage,
+  res: ServerResponse,
+  bucketId: string,
+  caller: Caller,
+  ctx: StorageContext,
+) {
   await findBucket(ctx.db, bucketId);
   const body = parseJson((await readBody(req, 1024 * 1024)) ?? Buffer.alloc(0));
   const prefixes = isPlainObject(body) ? body.prefixes : undefined;
-  if (!Array.isArray(prefixes) || prefixes.length === 0 || prefixes.length > 1000 || !prefixes.every((p) => typeof p === 'string')) {
-    throw new StorageError(400, 'InvalidRequest', 'prefixes must be a list of 1 to 1000 object names');
+  if (
+    !Array.isArray(prefixes) ||
+    prefixes.length === 0 ||
+    prefixes.length > 1000 ||
+    !prefixes.every((p) => typeof p === 'string')
+  ) {
+    throw new StorageError(
+      400,
+      'InvalidRequest',
+      'prefixes must be a list of 1 to 1000 object names',
+    );
   }
   const removed = await asCaller(ctx.db, caller, async (tx) => {
     const result = await tx.query<{ body: string }>(
@@ -224,11 +286,23 @@ export async function handleStorage(
       const bucketId = decodePath(match[1]);
       const key = match[2] === undefined ? undefined : decodePath(match[2]);
       const isAuthenticatedPath = path.startsWith('/object/authenticated/');
-      if (method === 'POST' && key !== undefined && !isAuthenticatedPath) return await upload(req, res, bucketId, key, caller, ctx);
-      if (method === 'GET' && key !== undefined) return await download(res, bucketId, key, caller, ctx);
-      if (method === 'DELETE' && key === undefined && !isAuthenticatedPath) return await remove(req, res, bucketId, caller, ctx);
+      if (method === 'POST' && key !== undefined && !isAuthenticatedPath)
+        return await upload(req, res, bucketId, key, caller, ctx);
+      if (method === 'GET' && key !== undefined)
+        return await download(res, bucketId, key, caller, ctx);
+      if (method === 'DELETE' && key === undefined && !isAuthenticatedPath)
+        return await remove(req, res, bucketId, caller, ctx);
     }
-    sendJson(res, 404, { statusCode: '404', error: 'Not Found', message: `Route ${method}:/storage/v1${path} not found` }, corsHeaders());
+    sendJson(
+      res,
+      404,
+      {
+        statusCode: '404',
+        error: 'Not Found',
+        message: `Route ${method}:/storage/v1${path} not found`,
+      },
+      corsHeaders(),
+    );
   } catch (error) {
     if (!(error instanceof StorageError)) throw error;
     sendStorageError(res, error);

@@ -13,7 +13,9 @@ export interface TestBackend extends LocalBackend {
   stop(): Promise<void>;
 }
 
-export async function startTestBackend(options: Partial<LocalBackendOptions> = {}): Promise<TestBackend> {
+export async function startTestBackend(
+  options: Partial<LocalBackendOptions> = {},
+): Promise<TestBackend> {
   const dataDir = options.dataDir ?? mkdtempSync(join(tmpdir(), 'flowkiln-backend-'));
   const backend = await startLocalBackend({
     publishableKey: loadBuildSettings().FLOWKILN_BACKEND_PUBLISHABLE_KEY,
@@ -50,7 +52,9 @@ class NoWebSocket {
     throw new Error('These tests open no realtime channel.');
   }
 }
-const realtime = { transport: (globalThis.WebSocket ?? NoWebSocket) as unknown as typeof WebSocket };
+const realtime = {
+  transport: (globalThis.WebSocket ?? NoWebSocket) as unknown as typeof WebSocket,
+};
 
 /** A client configured as the application configures its own. */
 export function appClient(backend: LocalBackend, storage = memoryStorage()): SupabaseClient {
@@ -77,11 +81,17 @@ export function adminClient(backend: LocalBackend): SupabaseClient {
 let accounts = 0;
 
 /** A new confirmed account, signed in with its password through a fresh client. */
-export async function signedInUser(backend: LocalBackend): Promise<{ client: SupabaseClient; id: string; email: string }> {
+export async function signedInUser(
+  backend: LocalBackend,
+): Promise<{ client: SupabaseClient; id: string; email: string }> {
   accounts += 1;
   const email = `user${accounts}.${Date.now()}@example.test`;
   const password = 'correct horse battery';
-  const created = await adminClient(backend).auth.admin.createUser({ email, password, email_confirm: true });
+  const created = await adminClient(backend).auth.admin.createUser({
+    email,
+    password,
+    email_confirm: true,
+  });
   if (created.error) throw created.error;
   const client = appClient(backend);
   const signedIn = await client.auth.signInWithPassword({ email, password });
@@ -90,7 +100,11 @@ export async function signedInUser(backend: LocalBackend): Promise<{ client: Sup
 }
 
 /** Calls the stand-in directly, with the publishable key unless told otherwise. */
-export function call(backend: LocalBackend, path: string, init: RequestInit & { key?: string | null } = {}) {
+export function call(
+  backend: LocalBackend,
+  path: string,
+  init: RequestInit & { key?: string | null } = {},
+) {
   const headers = new Headers(init.headers);
   const key = init.key === undefined ? backend.publishableKey : init.key;
   if (key !== null && !headers.has('apikey')) headers.set('apikey', key);

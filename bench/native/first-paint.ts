@@ -65,7 +65,11 @@ async function onScreen(harness: NativeHarness): Promise<number> {
   const started = performance.now();
   const app = spawn(appBinary(), [], {
     stdio: 'ignore',
-    env: { PATH: process.env.PATH ?? '/usr/bin:/bin', DISPLAY: harness.display, ...harness.profile.env },
+    env: {
+      PATH: process.env.PATH ?? '/usr/bin:/bin',
+      DISPLAY: harness.display,
+      ...harness.profile.env,
+    },
   });
   try {
     while (!centrePixelLit(harness.display, width, height)) {

@@ -26,7 +26,8 @@ for (const file of report.files) {
 let failed = false;
 for (const [name, median] of medians) {
   const budget = BUDGETS_MS[name];
-  const verdict = budget === undefined ? '' : median <= budget ? `  within ${budget} ms` : `  OVER ${budget} ms`;
+  const verdict =
+    budget === undefined ? '' : median <= budget ? `  within ${budget} ms` : `  OVER ${budget} ms`;
   console.log(`${median.toFixed(2).padStart(8)} ms median  ${name}${verdict}`);
   if (budget !== undefined && median > budget) failed = true;
 }

@@ -3,12 +3,17 @@ import { bench, describe } from 'vitest';
 import { compileWorkflow, validateProject, type WorkflowSettings } from '../../ui/core/index';
 import { everyKindProject } from '../../ui/core/validate-fixtures';
 
-const shared: WorkflowSettings = { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] };
+const shared: WorkflowSettings = {
+  inputType: 'Text',
+  showInShareSheet: true,
+  quickActionSurfaces: [],
+};
 
 function validProject(workflow?: WorkflowSettings) {
   const project = everyKindProject(500, workflow);
   // An invalid project would take shorter paths through the validator.
-  if (!validateProject(project, compileWorkflow(project)).valid) throw new Error('The benchmark project is not valid.');
+  if (!validateProject(project, compileWorkflow(project)).valid)
+    throw new Error('The benchmark project is not valid.');
   return project;
 }
 

@@ -24,8 +24,10 @@ function largestProject(): { project: ProjectDocument; text: string } {
   const project = projectWithFill(units);
   const text = serializeProject(project);
   const size = Buffer.byteLength(text);
-  if (size > FILE_LIMIT_BYTES || size < FILE_LIMIT_BYTES * 0.99) throw new Error(`Unexpected file size ${size}.`);
-  if (JSON.stringify(parseProject(text)) !== JSON.stringify(project)) throw new Error('The file does not read back.');
+  if (size > FILE_LIMIT_BYTES || size < FILE_LIMIT_BYTES * 0.99)
+    throw new Error(`Unexpected file size ${size}.`);
+  if (JSON.stringify(parseProject(text)) !== JSON.stringify(project))
+    throw new Error('The file does not read back.');
   return { project, text };
 }
 

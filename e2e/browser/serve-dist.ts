@@ -28,12 +28,15 @@ export async function serveDist(root = join(process.cwd(), 'dist')): Promise<Dis
       served = 'index.html';
       body = await readFile(join(root, served));
     }
-    response.writeHead(200, { 'Content-Type': CONTENT_TYPES[extname(served)] ?? 'application/octet-stream' });
+    response.writeHead(200, {
+      'Content-Type': CONTENT_TYPES[extname(served)] ?? 'application/octet-stream',
+    });
     response.end(body);
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const address = server.address();
-  if (address === null || typeof address === 'string') throw new Error('The page server has no port.');
+  if (address === null || typeof address === 'string')
+    throw new Error('The page server has no port.');
   return {
     origin: `http://127.0.0.1:${address.port}`,
     close: () => new Promise((resolve) => server.close(() => resolve())),

@@ -49,11 +49,14 @@ describe('the command bridge', () => {
       { request: { name: 'a/b', xml: SHORTCUT_XML } },
       'The shortcut name contains characters Windows does not allow.',
     ],
-  ])('rejects with the command’s own sentence for %s, writing nothing', async (_, name, args, error) => {
-    const before = readdirSync(harness.profile.downloads);
-    expect(await rejection(callHost(app.session(), 'invokeCommand', name, args))).toBe(error);
-    expect(readdirSync(harness.profile.downloads)).toEqual(before);
-  });
+  ])(
+    'rejects with the command’s own sentence for %s, writing nothing',
+    async (_, name, args, error) => {
+      const before = readdirSync(harness.profile.downloads);
+      expect(await rejection(callHost(app.session(), 'invokeCommand', name, args))).toBe(error);
+      expect(readdirSync(harness.profile.downloads)).toEqual(before);
+    },
+  );
 
   it('refuses a command name that differs only in letter case', async () => {
     const error = await rejection(
@@ -88,10 +91,12 @@ describe('the command bridge', () => {
       'the dialog',
     );
     pressEscape(harness.display, dialog.id);
-    expect(await until(async () => {
-      const answer = await app.session().execute<string>('return window.dialogAnswer');
-      return answer === 'pending' ? undefined : answer;
-    }, 'the answer')).toBe('no value');
+    expect(
+      await until(async () => {
+        const answer = await app.session().execute<string>('return window.dialogAnswer');
+        return answer === 'pending' ? undefined : answer;
+      }, 'the answer'),
+    ).toBe('no value');
   });
 
   it('subscribes to host events and unsubscribes, with nothing raised meanwhile', async () => {

@@ -41,7 +41,9 @@ describe('the process', () => {
     } finally {
       await second.close();
     }
-    expect(existsSync(join(harness.profile.env.XDG_DATA_HOME, 'com.quillmoor.stepwright'))).toBe(true);
+    expect(existsSync(join(harness.profile.env.XDG_DATA_HOME, 'com.quillmoor.stepwright'))).toBe(
+      true,
+    );
   });
 
   it('stops with the fatal message and status 101 when there is no display', () => {
@@ -65,12 +67,17 @@ it('installs the executable, the desktop entry for the "stepwright" scheme and t
     });
     expect(installed.status, installed.stderr).toBe(0);
     expect(existsSync(join(prefix, 'bin/stepwright'))).toBe(true);
-    const entry = readFileSync(join(prefix, 'share/applications/com.quillmoor.stepwright.desktop'), 'utf8');
+    const entry = readFileSync(
+      join(prefix, 'share/applications/com.quillmoor.stepwright.desktop'),
+      'utf8',
+    );
     expect(entry.split('\n')).toEqual(
       expect.arrayContaining(['Exec=stepwright %u', 'MimeType=x-scheme-handler/stepwright;']),
     );
     for (const size of [16, 24, 32, 48, 64, 256]) {
-      const icon = readFileSync(join(prefix, `share/icons/hicolor/${size}x${size}/apps/com.quillmoor.stepwright.png`));
+      const icon = readFileSync(
+        join(prefix, `share/icons/hicolor/${size}x${size}/apps/com.quillmoor.stepwright.png`),
+      );
       // PNG signature, then the IHDR width and height.
       expect(icon.subarray(1, 4).toString()).toBe('PNG');
       expect([icon.readUInt32BE(16), icon.readUInt32BE(20)]).toEqual([size, size]);

@@ -14,25 +14,35 @@ describe('the main window', () => {
     const windows = topLevelWindows(harness.display).filter((w) => w.title === TITLE);
     expect(windows).toHaveLength(1);
     const [window] = windows;
-    expect(await app.session().execute('return [window.innerWidth, window.innerHeight]')).toEqual([600, 820]);
+    expect(await app.session().execute('return [window.innerWidth, window.innerHeight]')).toEqual([
+      600, 820,
+    ]);
     expect([window.width, window.height]).toEqual([600, 820]);
     const screen = screenSize(harness.display);
     expect(Math.abs(window.x - (screen.width - window.width) / 2)).toBeLessThanOrEqual(1);
     expect(Math.abs(window.y - (screen.height - window.height) / 2)).toBeLessThanOrEqual(1);
-    const properties = windowProperties(harness.display, window.id, 'WM_NORMAL_HINTS', '_NET_WM_ICON');
+    const properties = windowProperties(
+      harness.display,
+      window.id,
+      'WM_NORMAL_HINTS',
+      '_NET_WM_ICON',
+    );
     expect(properties).toContain('program specified minimum size: 420 by 640');
-    for (const size of [16, 24, 32, 48, 64, 256]) expect(properties).toContain(`Icon (${size} x ${size})`);
+    for (const size of [16, 24, 32, 48, 64, 256])
+      expect(properties).toContain(`Icon (${size} x ${size})`);
     expect(await app.session().title()).toBe('Stepwright');
   });
 
   it('serves the entry page for "/", "/index.html" and "/auth/callback", each with the policy', async () => {
-    const pages = await app.session().evaluate<{ path: string; body: string; type: string; csp: string }[]>(
-      `return Promise.all(['/', '/index.html', '/auth/callback'].map(async (path) => {
+    const pages = await app
+      .session()
+      .evaluate<{ path: string; body: string; type: string; csp: string }[]>(
+        `return Promise.all(['/', '/index.html', '/auth/callback'].map(async (path) => {
          const response = await fetch(path);
          return { path, body: await response.text(), type: response.headers.get('content-type'),
                   csp: response.headers.get('content-security-policy') };
        }));`,
-    );
+      );
     for (const page of pages) {
       expect(page.body, page.path).toBe(pages[1].body);
       expect(page.type, page.path).toMatch(/^text\/html/);

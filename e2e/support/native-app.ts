@@ -105,9 +105,13 @@ export class NativeHarness {
     if (!this.display) {
       const number = freeDisplay();
       this.display = `:${number}`;
-      this.xvfb = spawn('Xvfb', [this.display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'], {
-        stdio: 'ignore',
-      });
+      this.xvfb = spawn(
+        'Xvfb',
+        [this.display, '-screen', '0', '1280x1024x24', '-nolisten', 'tcp'],
+        {
+          stdio: 'ignore',
+        },
+      );
       await waitFor(() => existsSync(`/tmp/.X11-unix/X${number}`), 'Xvfb');
     }
     // A session bus, as a desktop has: without one every process would
@@ -163,7 +167,10 @@ export class NativeHarness {
 
 // For a describe block that drives one running application: starts the
 // harness and the application before its tests and stops both after them.
-export function useLaunchedApp(args: string[] = []): { harness: NativeHarness; session: () => Session } {
+export function useLaunchedApp(args: string[] = []): {
+  harness: NativeHarness;
+  session: () => Session;
+} {
   const harness = new NativeHarness();
   let session: Session | undefined;
   beforeAll(async () => {

@@ -61,11 +61,13 @@ export class Session {
       (async (...args) => { ${body} })(...Array.prototype.slice.call(arguments, 0, -1)).then(
         (value) => done({ ok: true, value }),
         (error) => done({ ok: false, error: error instanceof Error ? error.message : error }));`;
-    return (call(this.base, 'POST', this.path('/execute/async'), { script, args }) as Promise<{
-      ok: boolean;
-      value?: T;
-      error?: unknown;
-    }>).then((outcome) => {
+    return (
+      call(this.base, 'POST', this.path('/execute/async'), { script, args }) as Promise<{
+        ok: boolean;
+        value?: T;
+        error?: unknown;
+      }>
+    ).then((outcome) => {
       if (!outcome.ok) throw new PageError(outcome.error);
       return outcome.value as T;
     });

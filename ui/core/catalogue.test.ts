@@ -16,18 +16,46 @@ describe('ActionCatalogue', () => {
   it('lists the 22 kinds in order with unique kinds', () => {
     const kinds = ActionCatalogue.map((d) => d.kind);
     expect(kinds).toEqual([
-      'capture-screen-text', 'shortcut-input', 'text', 'show-result', 'ask-input', 'set-variable',
-      'open-url', 'clipboard-set', 'clipboard-get', 'notification', 'comment', 'wait', 'current-date',
-      'share', 'list', 'choose-list', 'download-url', 'http-request', 'select-file', 'format-date',
-      'find-health-samples', 'health-sample-detail',
+      'capture-screen-text',
+      'shortcut-input',
+      'text',
+      'show-result',
+      'ask-input',
+      'set-variable',
+      'open-url',
+      'clipboard-set',
+      'clipboard-get',
+      'notification',
+      'comment',
+      'wait',
+      'current-date',
+      'share',
+      'list',
+      'choose-list',
+      'download-url',
+      'http-request',
+      'select-file',
+      'format-date',
+      'find-health-samples',
+      'health-sample-detail',
     ]);
     expect(new Set(kinds).size).toBe(22);
   });
 
   it('gives the categories in order of first appearance', () => {
     expect(ACTION_CATEGORIES).toEqual([
-      'Device', 'Essentials', 'Variables', 'Web', 'Clipboard', 'Feedback', 'Scripting',
-      'Date & Time', 'Sharing', 'Lists & Dictionaries', 'Files', 'Health',
+      'Device',
+      'Essentials',
+      'Variables',
+      'Web',
+      'Clipboard',
+      'Feedback',
+      'Scripting',
+      'Date & Time',
+      'Sharing',
+      'Lists & Dictionaries',
+      'Files',
+      'Health',
     ]);
   });
 
@@ -44,21 +72,28 @@ describe('ActionCatalogue', () => {
     for (const definition of ActionCatalogue) {
       for (const f of definition.fields) {
         expect(f.options !== undefined, `${definition.kind}.${f.key}`).toBe(f.type === 'select');
-        if (f.type === 'select' && f.defaultValue !== undefined) expect(f.options).toContain(f.defaultValue);
+        if (f.type === 'select' && f.defaultValue !== undefined)
+          expect(f.options).toContain(f.defaultValue);
       }
     }
   });
 
   it.each([
     ['capture-screen-text', { minimumIos: 15, compiledActions: 3, outputVariableField: 'saveAs' }],
-    ['shortcut-input', { minimumIos: undefined, compiledActions: 6, outputVariableField: 'saveAs' }],
+    [
+      'shortcut-input',
+      { minimumIos: undefined, compiledActions: 6, outputVariableField: 'saveAs' },
+    ],
     ['text', { minimumIos: undefined, compiledActions: undefined, outputVariableField: undefined }],
     ['set-variable', { minimumIos: undefined, compiledActions: 2, outputVariableField: undefined }],
     ['find-health-samples', { minimumIos: 16, compiledActions: 2, outputVariableField: 'saveAs' }],
   ])('%s has its counts and output field', (kind, expected) => {
     const d = findActionDefinition(kind)!;
-    expect({ minimumIos: d.minimumIos, compiledActions: d.compiledActions, outputVariableField: d.outputVariableField })
-      .toEqual(expected);
+    expect({
+      minimumIos: d.minimumIos,
+      compiledActions: d.compiledActions,
+      outputVariableField: d.outputVariableField,
+    }).toEqual(expected);
   });
 
   // Field order drives the card, the params order and the validator; * marks required, $ allows variables.
@@ -87,12 +122,16 @@ describe('ActionCatalogue', () => {
     ['health-sample-detail', 'samples*$ detail* saveAs*'],
   ])('orders and flags the fields of %s', (kind, summary) => {
     const fields = findActionDefinition(kind)!.fields;
-    expect(fields.map((f) => f.key + (f.required ? '*' : '') + (f.variables ? '$' : '')).join(' ')).toBe(summary);
+    expect(
+      fields.map((f) => f.key + (f.required ? '*' : '') + (f.variables ? '$' : '')).join(' '),
+    ).toBe(summary);
   });
 
   it('describes http-request fields exactly', () => {
     const fields = findActionDefinition('http-request')!.fields;
-    expect(fields.map((f) => [f.key, f.label, f.type, f.defaultValue, f.required, f.variables])).toEqual([
+    expect(
+      fields.map((f) => [f.key, f.label, f.type, f.defaultValue, f.required, f.variables]),
+    ).toEqual([
       ['method', 'Method', 'select', 'POST', true, false],
       ['url', 'URL', undefined, undefined, true, true],
       ['bodyType', 'Request body', 'select', 'JSON', true, false],
@@ -116,7 +155,8 @@ describe('findActionDefinition', () => {
     expect(findActionDefinition('wait')?.name).toBe('Wait');
     expect(findActionDefinition('Wait')).toBeUndefined();
     expect(findActionDefinition(' wait')).toBeUndefined();
-    for (const inherited of ['constructor', '__proto__', 'toString']) expect(findActionDefinition(inherited)).toBeUndefined();
+    for (const inherited of ['constructor', '__proto__', 'toString'])
+      expect(findActionDefinition(inherited)).toBeUndefined();
   });
 });
 
@@ -157,7 +197,12 @@ describe('createAction', () => {
 describe('createProject', () => {
   it('fills in the defaults and keeps member order', () => {
     const project = createProject();
-    expect(project).toEqual({ format: 'quillmoor-shortcut-project', version: 2, name: 'My iPhone Shortcut', actions: [] });
+    expect(project).toEqual({
+      format: 'quillmoor-shortcut-project',
+      version: 2,
+      name: 'My iPhone Shortcut',
+      actions: [],
+    });
     expect('workflow' in project).toBe(false);
   });
 
@@ -165,7 +210,11 @@ describe('createProject', () => {
     const project = createProject('', [], defaultWorkflowSettings());
     expect(project.name).toBe('');
     expect(Object.keys(project)).toEqual(['format', 'version', 'name', 'workflow', 'actions']);
-    expect(project.workflow).toEqual({ inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] });
+    expect(project.workflow).toEqual({
+      inputType: 'Nothing',
+      showInShareSheet: false,
+      quickActionSurfaces: [],
+    });
   });
 
   it('builds the sample project', () => {

@@ -45,7 +45,8 @@ const catalogue: ActionDefinition[] = [
     kind: 'capture-screen-text',
     name: 'Capture Screen Text',
     category: 'Device',
-    description: 'Take a screenshot and extract its visible text without saving the image to Photos.',
+    description:
+      'Take a screenshot and extract its visible text without saving the image to Photos.',
     minimumIos: 15,
     compiledActions: 3,
     outputVariableField: 'saveAs',
@@ -80,7 +81,13 @@ const catalogue: ActionDefinition[] = [
     name: 'Show Result',
     category: 'Essentials',
     description: 'Display text or a result.',
-    fields: [field('text', 'Result', { placeholder: 'Result to display', required: true, variables: true })],
+    fields: [
+      field('text', 'Result', {
+        placeholder: 'Result to display',
+        required: true,
+        variables: true,
+      }),
+    ],
   },
   {
     kind: 'ask-input',
@@ -90,7 +97,11 @@ const catalogue: ActionDefinition[] = [
     compiledActions: 2,
     outputVariableField: 'saveAs',
     fields: [
-      field('prompt', 'Prompt', { placeholder: 'What should the shortcut ask?', required: true, variables: true }),
+      field('prompt', 'Prompt', {
+        placeholder: 'What should the shortcut ask?',
+        required: true,
+        variables: true,
+      }),
       field('inputType', 'Input type', {
         type: 'select',
         defaultValue: 'Text',
@@ -107,7 +118,11 @@ const catalogue: ActionDefinition[] = [
     description: 'Store a reusable named value.',
     compiledActions: 2,
     fields: [
-      field('name', 'Variable name', { type: 'variable-name', placeholder: 'Variable name', required: true }),
+      field('name', 'Variable name', {
+        type: 'variable-name',
+        placeholder: 'Variable name',
+        required: true,
+      }),
       field('value', 'Value', { placeholder: 'Starting value', required: true, variables: true }),
     ],
   },
@@ -123,7 +138,9 @@ const catalogue: ActionDefinition[] = [
     name: 'Copy to Clipboard',
     category: 'Clipboard',
     description: 'Put text on the clipboard.',
-    fields: [field('text', 'Text', { placeholder: 'Text to copy', required: true, variables: true })],
+    fields: [
+      field('text', 'Text', { placeholder: 'Text to copy', required: true, variables: true }),
+    ],
   },
   {
     kind: 'clipboard-get',
@@ -156,7 +173,14 @@ const catalogue: ActionDefinition[] = [
     name: 'Wait',
     category: 'Scripting',
     description: 'Pause for a number of seconds.',
-    fields: [field('seconds', 'Seconds', { type: 'number', defaultValue: '1', required: true, variables: true })],
+    fields: [
+      field('seconds', 'Seconds', {
+        type: 'number',
+        defaultValue: '1',
+        required: true,
+        variables: true,
+      }),
+    ],
   },
   {
     kind: 'current-date',
@@ -172,7 +196,13 @@ const catalogue: ActionDefinition[] = [
     name: 'Share',
     category: 'Sharing',
     description: 'Present the iOS share sheet.',
-    fields: [field('content', 'Content', { placeholder: 'Content to share', required: true, variables: true })],
+    fields: [
+      field('content', 'Content', {
+        placeholder: 'Content to share',
+        required: true,
+        variables: true,
+      }),
+    ],
   },
   {
     kind: 'list',
@@ -224,7 +254,12 @@ const catalogue: ActionDefinition[] = [
     compiledActions: 2,
     outputVariableField: 'saveAs',
     fields: [
-      field('method', 'Method', { type: 'select', defaultValue: 'POST', required: true, options: ['GET', 'POST'] }),
+      field('method', 'Method', {
+        type: 'select',
+        defaultValue: 'POST',
+        required: true,
+        options: ['GET', 'POST'],
+      }),
       field('url', 'URL', { placeholder: EXAMPLE_API, required: true, variables: true }),
       field('bodyType', 'Request body', {
         type: 'select',
@@ -293,7 +328,14 @@ const catalogue: ActionDefinition[] = [
         type: 'select',
         defaultValue: 'Sleep',
         required: true,
-        options: ['Sleep', 'Heart Rate', 'Heart Rate Variability', 'Respiratory Rate', 'Steps', 'Active Calories'],
+        options: [
+          'Sleep',
+          'Heart Rate',
+          'Heart Rate Variability',
+          'Respiratory Rate',
+          'Steps',
+          'Active Calories',
+        ],
       }),
       saveAs('Save samples as', 'Health Samples', 'Health Samples'),
     ],
@@ -307,7 +349,11 @@ const catalogue: ActionDefinition[] = [
     compiledActions: 2,
     outputVariableField: 'saveAs',
     fields: [
-      field('samples', 'Health samples', { placeholder: '{{Health Samples}}', required: true, variables: true }),
+      field('samples', 'Health samples', {
+        placeholder: '{{Health Samples}}',
+        required: true,
+        variables: true,
+      }),
       field('detail', 'Detail', {
         type: 'select',
         defaultValue: 'Duration',

@@ -6,7 +6,14 @@ import { healthTypeFilter } from './compile-health';
 import { httpRequestParameters } from './compile-http';
 import { optionalParam, requiredParam } from './compile-params';
 import { compileShortcutInput } from './compile-shortcut-input';
-import { actionElement, inputEntry, pairWithSetVariable, stringEntry, textEntry, textValue } from './encoding';
+import {
+  actionElement,
+  inputEntry,
+  pairWithSetVariable,
+  stringEntry,
+  textEntry,
+  textValue,
+} from './encoding';
 import { splitLines } from './encoding-text';
 import { derivedUuid } from './encoding-uuid';
 import type { ProjectAction, WorkflowSettings } from './types';
@@ -24,7 +31,11 @@ function single(identifier: string, parameters: (action: ProjectAction) => strin
 }
 
 /** An Apple action whose result a Set Variable action stores under `variableField`. */
-function paired(identifier: string, parameters: (action: ProjectAction) => string, variableField = 'saveAs'): Compiler {
+function paired(
+  identifier: string,
+  parameters: (action: ProjectAction) => string,
+  variableField = 'saveAs',
+): Compiler {
   return (action) => {
     const text = parameters(action);
     return pairWithSetVariable(action, identifier, text, requiredParam(action, variableField));
@@ -38,7 +49,8 @@ const TRUE = '<true/>';
 function listItems(items: string): string {
   let written = '';
   for (const line of splitLines(items)) {
-    if (line !== '') written += `<dict><key>WFItemType</key><integer>0</integer><key>WFValue</key>${textValue(line)}</dict>`;
+    if (line !== '')
+      written += `<dict><key>WFItemType</key><integer>0</integer><key>WFValue</key>${textValue(line)}</dict>`;
   }
   return `<key>WFItems</key><array>${written}</array>`;
 }
@@ -67,26 +79,44 @@ const extractText = paired('is.workflow.actions.extracttextfromimage', () => '')
 const compilers = new Map<string, Compiler>([
   [
     'capture-screen-text',
-    (action, settings) => actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
+    (action, settings) =>
+      actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
   ],
   ['shortcut-input', compileShortcutInput],
-  ['text', single('is.workflow.actions.gettext', (a) => textEntry('WFTextActionText', requiredParam(a, 'text')))],
+  [
+    'text',
+    single('is.workflow.actions.gettext', (a) =>
+      textEntry('WFTextActionText', requiredParam(a, 'text')),
+    ),
+  ],
   [
     'show-result',
-    single('is.workflow.actions.showresult', (a) => textEntry('WFShowResultActionText', requiredParam(a, 'text'))),
+    single('is.workflow.actions.showresult', (a) =>
+      textEntry('WFShowResultActionText', requiredParam(a, 'text')),
+    ),
   ],
   ['ask-input', paired('is.workflow.actions.ask', askParameters)],
   [
     'set-variable',
-    paired('is.workflow.actions.gettext', (a) => textEntry('WFTextActionText', requiredParam(a, 'value')), 'name'),
+    paired(
+      'is.workflow.actions.gettext',
+      (a) => textEntry('WFTextActionText', requiredParam(a, 'value')),
+      'name',
+    ),
   ],
   [
     'open-url',
-    single('is.workflow.actions.openurl', (a) => inputEntry('WFInput', requiredParam(a, 'url')) + `<key>Show-WFInput</key>${TRUE}`),
+    single(
+      'is.workflow.actions.openurl',
+      (a) => inputEntry('WFInput', requiredParam(a, 'url')) + `<key>Show-WFInput</key>${TRUE}`,
+    ),
   ],
   [
     'clipboard-set',
-    single('is.workflow.actions.setclipboard', (a) => inputEntry('WFInput', requiredParam(a, 'text')) + `<key>WFLocalOnly</key>${FALSE}`),
+    single(
+      'is.workflow.actions.setclipboard',
+      (a) => inputEntry('WFInput', requiredParam(a, 'text')) + `<key>WFLocalOnly</key>${FALSE}`,
+    ),
   ],
   ['clipboard-get', paired('is.workflow.actions.getclipboard', () => '')],
   [
@@ -99,10 +129,26 @@ const compilers = new Map<string, Compiler>([
     ),
   ],
   // Braces in a comment are literal text, so no token processing.
-  ['comment', single('is.workflow.actions.comment', (a) => stringEntry('WFCommentActionText', requiredParam(a, 'text')))],
-  ['wait', single('is.workflow.actions.delay', (a) => textEntry('WFDelayTime', requiredParam(a, 'seconds')))],
-  ['current-date', paired('is.workflow.actions.date', () => stringEntry('WFDateActionMode', 'Current Date'))],
-  ['share', single('is.workflow.actions.share', (a) => inputEntry('WFInput', requiredParam(a, 'content')))],
+  [
+    'comment',
+    single('is.workflow.actions.comment', (a) =>
+      stringEntry('WFCommentActionText', requiredParam(a, 'text')),
+    ),
+  ],
+  [
+    'wait',
+    single('is.workflow.actions.delay', (a) =>
+      textEntry('WFDelayTime', requiredParam(a, 'seconds')),
+    ),
+  ],
+  [
+    'current-date',
+    paired('is.workflow.actions.date', () => stringEntry('WFDateActionMode', 'Current Date')),
+  ],
+  [
+    'share',
+    single('is.workflow.actions.share', (a) => inputEntry('WFInput', requiredParam(a, 'content'))),
+  ],
   ['list', paired('is.workflow.actions.list', (a) => listItems(requiredParam(a, 'items')))],
   [
     'choose-list',
@@ -126,7 +172,8 @@ const compilers = new Map<string, Compiler>([
     'select-file',
     paired(
       'is.workflow.actions.file.select',
-      (a) => `<key>SelectMultiple</key>${optionalParam(a, 'multiple') === 'Multiple files' ? TRUE : FALSE}`,
+      (a) =>
+        `<key>SelectMultiple</key>${optionalParam(a, 'multiple') === 'Multiple files' ? TRUE : FALSE}`,
     ),
   ],
   ['format-date', paired('is.workflow.actions.format.date', formatDateParameters)],
@@ -134,7 +181,9 @@ const compilers = new Map<string, Compiler>([
     'find-health-samples',
     paired(
       'is.workflow.actions.filter.health.quantity',
-      (a) => healthTypeFilter(requiredParam(a, 'sampleType')) + `<key>WFContentItemLimitEnabled</key>${FALSE}`,
+      (a) =>
+        healthTypeFilter(requiredParam(a, 'sampleType')) +
+        `<key>WFContentItemLimitEnabled</key>${FALSE}`,
     ),
   ],
   [
@@ -157,6 +206,7 @@ export function compileAction(action: ProjectAction, settings?: WorkflowSettings
   const compile = compilers.get(action.kind);
   if (!compile) throw new Error(`Unsupported action: ${action.kind}`);
   // Imported files may hold any id; the derived UUIDs need text.
-  if (typeof action.id !== 'string') throw new Error(`An action of kind “${action.kind}” has an id that is not text.`);
+  if (typeof action.id !== 'string')
+    throw new Error(`An action of kind “${action.kind}” has an id that is not text.`);
   return compile(action, settings);
 }

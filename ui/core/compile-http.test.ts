@@ -9,8 +9,10 @@ const wrap = (items: string) =>
 const item = (type: number, key: string, value: string) =>
   `<dict><key>WFItemType</key><integer>${type}</integer>${S('WFKey', key)}${value}</dict>`;
 const text = (key: string, value: string) => item(0, key, S('WFValue', value));
-const real = (key: string, value: string) => item(3, key, `<key>WFValue</key><real>${value}</real>`);
-const bool = (key: string, value: boolean) => item(4, key, `<key>WFValue</key>${value ? '<true/>' : '<false/>'}`);
+const real = (key: string, value: string) =>
+  item(3, key, `<key>WFValue</key><real>${value}</real>`);
+const bool = (key: string, value: boolean) =>
+  item(4, key, `<key>WFValue</key>${value ? '<true/>' : '<false/>'}`);
 const FFFC = '\uFFFC';
 const singleToken = (key: string, name: string) =>
   `<key>${key}</key><dict><key>WFSerializationType</key><string>WFTextTokenString</string><key>Value</key><dict>` +
@@ -22,17 +24,27 @@ describe('headerDictionary', () => {
     ['one header', 'Accept: application/json', text('Accept', 'application/json')],
     ['further colons stay in the value', 'Accept: a:b', text('Accept', 'a:b')],
     ['an empty value', 'X-Empty:', text('X-Empty', '')],
-    ['blank lines, CRLF and white space around names and values', '\r\n  A :  1 \u00a0\r\n\t\n B:2', text('A', '1') + text('B', '2')],
+    [
+      'blank lines, CRLF and white space around names and values',
+      '\r\n  A :  1 \u00a0\r\n\t\n B:2',
+      text('A', '1') + text('B', '2'),
+    ],
     ['repeated names in line order', 'X: 1\nX: 2', text('X', '1') + text('X', '2')],
     ['escaping', 'Q: "a" & <b>', text('Q', '&quot;a&quot; &amp; &lt;b&gt;')],
-    ['a token value', 'Authorization: {{Token}}', item(0, 'Authorization', singleToken('WFValue', 'Token'))],
+    [
+      'a token value',
+      'Authorization: {{Token}}',
+      item(0, 'Authorization', singleToken('WFValue', 'Token')),
+    ],
     ['no lines', '', ''],
   ])('writes %s', (_, headers, items) => {
     expect(headerDictionary(headers)).toBe(wrap(items));
   });
 
   it.each([':x', 'Accept', 'A: 1\n  :x', 'A: 1\nno colon here'])('refuses %j', (headers) => {
-    expect(() => headerDictionary(headers)).toThrow(new Error('Each HTTP header must use Name: Value.'));
+    expect(() => headerDictionary(headers)).toThrow(
+      new Error('Each HTTP header must use Name: Value.'),
+    );
   });
 });
 
@@ -40,16 +52,47 @@ describe('jsonBodyDictionary', () => {
   it.each([
     ['an empty body', '', ''],
     ['an empty object', ' {} ', ''],
-    ['each value type', '{"t":"x","n":1.5,"y":true,"f":false,"z":null}',
-      text('t', 'x') + real('n', '1.5') + bool('y', true) + bool('f', false) + text('z', '')],
-    ['array-index keys first, ascending', '{"b":1,"1":2,"0":3,"01":4,"4294967294":5,"4294967295":6,"-1":7}',
-      real('0', '3') + real('1', '2') + real('4294967294', '5') + real('b', '1') + real('01', '4') + real('4294967295', '6') + real('-1', '7')],
-    ['a repeated key keeps its first place and last value', '{"a":1,"b":2,"a":"last"}', text('a', 'last') + real('b', '2')],
-    ['a __proto__ member as an ordinary key', '{"__proto__":"p","x":1}', text('__proto__', 'p') + real('x', '1')],
-    ['a single token as a token string', '{"message":"{{Shortcut Input}}"}', item(0, 'message', singleToken('WFValue', 'Shortcut Input'))],
-    ['a token in a key', '{"{{K}}":"v"}',
-      `<dict><key>WFItemType</key><integer>0</integer>${singleToken('WFKey', 'K')}${S('WFValue', 'v')}</dict>`],
-    ['escaped keys and values', '{"<&>":"\\"q\\" \\u00e9"}', text('&lt;&amp;&gt;', '&quot;q&quot; é')],
+    [
+      'each value type',
+      '{"t":"x","n":1.5,"y":true,"f":false,"z":null}',
+      text('t', 'x') + real('n', '1.5') + bool('y', true) + bool('f', false) + text('z', ''),
+    ],
+    [
+      'array-index keys first, ascending',
+      '{"b":1,"1":2,"0":3,"01":4,"4294967294":5,"4294967295":6,"-1":7}',
+      real('0', '3') +
+        real('1', '2') +
+        real('4294967294', '5') +
+        real('b', '1') +
+        real('01', '4') +
+        real('4294967295', '6') +
+        real('-1', '7'),
+    ],
+    [
+      'a repeated key keeps its first place and last value',
+      '{"a":1,"b":2,"a":"last"}',
+      text('a', 'last') + real('b', '2'),
+    ],
+    [
+      'a __proto__ member as an ordinary key',
+      '{"__proto__":"p","x":1}',
+      text('__proto__', 'p') + real('x', '1'),
+    ],
+    [
+      'a single token as a token string',
+      '{"message":"{{Shortcut Input}}"}',
+      item(0, 'message', singleToken('WFValue', 'Shortcut Input')),
+    ],
+    [
+      'a token in a key',
+      '{"{{K}}":"v"}',
+      `<dict><key>WFItemType</key><integer>0</integer>${singleToken('WFKey', 'K')}${S('WFValue', 'v')}</dict>`,
+    ],
+    [
+      'escaped keys and values',
+      '{"<&>":"\\"q\\" \\u00e9"}',
+      text('&lt;&amp;&gt;', '&quot;q&quot; é'),
+    ],
   ])('writes %s', (_, body, items) => {
     expect(jsonBodyDictionary(body)).toBe(wrap(items));
   });
@@ -94,39 +137,99 @@ describe('http-request', () => {
     '<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.setvariable</string><key>WFWorkflowActionParameters</key><dict>' +
     `${S('WFVariableName', 'Response')}${S('UUID', '61312D30-3030-3000-0000-000000000000')}</dict></dict>`;
   const request = (params: Record<string, unknown>): ProjectAction =>
-    ({ id: 'a1', kind: 'http-request', params: { url: 'https://api.test', saveAs: 'Response', ...params } }) as ProjectAction;
+    ({
+      id: 'a1',
+      kind: 'http-request',
+      params: { url: 'https://api.test', saveAs: 'Response', ...params },
+    }) as ProjectAction;
   const HEADERS = `<key>WFHTTPHeaders</key>${wrap(text('Accept', 'x'))}`;
 
   it.each([
-    ['GET with headers and an unread invalid body', { method: 'GET', bodyType: 'JSON', headers: 'Accept: x', body: '{' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'GET') + HEADERS],
-    ['POST with an empty JSON body', { method: 'POST', bodyType: 'JSON', headers: '', body: '' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'POST') + S('WFHTTPBodyType', 'JSON') + `<key>WFJSONValues</key>${wrap('')}`],
-    ['POST with headers and a JSON body', { method: 'POST', bodyType: 'JSON', headers: 'Accept: x', body: '{"a":true}' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'POST') + HEADERS + S('WFHTTPBodyType', 'JSON') +
-        `<key>WFJSONValues</key>${wrap(bool('a', true))}`],
-    ['fallbacks for an empty method and body type, white-space headers skipped', { method: '', bodyType: '', headers: ' \n\t', body: '{}' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'POST') + S('WFHTTPBodyType', 'JSON') + `<key>WFJSONValues</key>${wrap('')}`],
-    ['fallbacks for absent method, body type and body', { headers: '' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'POST') + S('WFHTTPBodyType', 'JSON') + `<key>WFJSONValues</key>${wrap('')}`],
-    ['a form body as text', { method: 'POST', bodyType: 'Form', headers: '', body: 'a={{X}}&b=2' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'POST') + S('WFHTTPBodyType', 'Form') +
+    [
+      'GET with headers and an unread invalid body',
+      { method: 'GET', bodyType: 'JSON', headers: 'Accept: x', body: '{' },
+      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'GET') + HEADERS,
+    ],
+    [
+      'POST with an empty JSON body',
+      { method: 'POST', bodyType: 'JSON', headers: '', body: '' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'POST') +
+        S('WFHTTPBodyType', 'JSON') +
+        `<key>WFJSONValues</key>${wrap('')}`,
+    ],
+    [
+      'POST with headers and a JSON body',
+      { method: 'POST', bodyType: 'JSON', headers: 'Accept: x', body: '{"a":true}' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'POST') +
+        HEADERS +
+        S('WFHTTPBodyType', 'JSON') +
+        `<key>WFJSONValues</key>${wrap(bool('a', true))}`,
+    ],
+    [
+      'fallbacks for an empty method and body type, white-space headers skipped',
+      { method: '', bodyType: '', headers: ' \n\t', body: '{}' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'POST') +
+        S('WFHTTPBodyType', 'JSON') +
+        `<key>WFJSONValues</key>${wrap('')}`,
+    ],
+    [
+      'fallbacks for absent method, body type and body',
+      { headers: '' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'POST') +
+        S('WFHTTPBodyType', 'JSON') +
+        `<key>WFJSONValues</key>${wrap('')}`,
+    ],
+    [
+      'a form body as text',
+      { method: 'POST', bodyType: 'Form', headers: '', body: 'a={{X}}&b=2' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'POST') +
+        S('WFHTTPBodyType', 'Form') +
         `<key>WFRequestVariable</key><dict><key>WFSerializationType</key><string>WFTextTokenString</string><key>Value</key><dict>` +
         `<key>attachmentsByRange</key><dict><key>{2, 1}</key><dict>${S('VariableName', 'X')}${S('Type', 'Variable')}</dict></dict>` +
-        `${S('string', `a=${FFFC}&amp;b=2`)}</dict></dict>`],
-    ['an unknown method with an unknown body type', { method: 'PUT', bodyType: 'Raw', headers: '', body: '' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'PUT') + S('WFHTTPBodyType', 'Raw') + S('WFRequestVariable', '')],
-    ['a lower-case get as a method with a body', { method: 'get', bodyType: 'File', headers: '', body: '{{F}}' },
-      S('WFURL', 'https://api.test') + S('WFHTTPMethod', 'get') + S('WFHTTPBodyType', 'File') + singleToken('WFRequestVariable', 'F')],
+        `${S('string', `a=${FFFC}&amp;b=2`)}</dict></dict>`,
+    ],
+    [
+      'an unknown method with an unknown body type',
+      { method: 'PUT', bodyType: 'Raw', headers: '', body: '' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'PUT') +
+        S('WFHTTPBodyType', 'Raw') +
+        S('WFRequestVariable', ''),
+    ],
+    [
+      'a lower-case get as a method with a body',
+      { method: 'get', bodyType: 'File', headers: '', body: '{{F}}' },
+      S('WFURL', 'https://api.test') +
+        S('WFHTTPMethod', 'get') +
+        S('WFHTTPBodyType', 'File') +
+        singleToken('WFRequestVariable', 'F'),
+    ],
   ])('writes %s', (_, params, parameters) => {
     expect(compileAction(request(params))).toBe(A(parameters));
   });
 
   it.each([
-    ['a bad header before a bad body', { headers: 'Accept', body: '[]' }, 'Each HTTP header must use Name: Value.'],
+    [
+      'a bad header before a bad body',
+      { headers: 'Accept', body: '[]' },
+      'Each HTTP header must use Name: Value.',
+    ],
     ['an invalid JSON body', { headers: '', body: '{' }, 'HTTP JSON body must be valid JSON.'],
-    ['a missing form body', { headers: '', bodyType: 'Form' }, 'Parameter “body” of the “http-request” action is missing or is not text.'],
-    ['missing headers', { body: '' }, 'Parameter “headers” of the “http-request” action is missing or is not text.'],
+    [
+      'a missing form body',
+      { headers: '', bodyType: 'Form' },
+      'Parameter “body” of the “http-request” action is missing or is not text.',
+    ],
+    [
+      'missing headers',
+      { body: '' },
+      'Parameter “headers” of the “http-request” action is missing or is not text.',
+    ],
   ])('fails for %s', (_, params, message) => {
     expect(() => compileAction(request(params))).toThrow(new Error(message));
   });

@@ -74,7 +74,8 @@ export function jsonBodyDictionary(body: string): string {
 /** Parameters of the `is.workflow.actions.downloadurl` action of an HTTP request. */
 export function httpRequestParameters(action: ProjectAction): string {
   const method = optionalParam(action, 'method') || 'POST';
-  let parameters = textEntry('WFURL', requiredParam(action, 'url')) + stringEntry('WFHTTPMethod', method);
+  let parameters =
+    textEntry('WFURL', requiredParam(action, 'url')) + stringEntry('WFHTTPMethod', method);
   const headers = requiredParam(action, 'headers');
   if (!isBlank(headers)) parameters += `<key>WFHTTPHeaders</key>${headerDictionary(headers)}`;
   // A GET request sends no body, so its body is neither written nor parsed.

@@ -15,7 +15,12 @@ import type { ProjectAction, WorkflowSettings } from './types';
 
 const CONDITIONAL = 'is.workflow.actions.conditional';
 
-function storeInput(action: ProjectAction, variableName: string, input: string, suffix: string): string {
+function storeInput(
+  action: ProjectAction,
+  variableName: string,
+  input: string,
+  suffix: string,
+): string {
   return actionElement(
     SET_VARIABLE,
     stringEntry('WFVariableName', variableName) +
@@ -24,7 +29,10 @@ function storeInput(action: ProjectAction, variableName: string, input: string, 
   );
 }
 
-export function compileShortcutInput(action: ProjectAction, settings: WorkflowSettings | undefined): string {
+export function compileShortcutInput(
+  action: ProjectAction,
+  settings: WorkflowSettings | undefined,
+): string {
   if (settings?.showInShareSheet !== true) {
     return storeInput(action, requiredParam(action, 'saveAs'), shortcutInputAttachment(), 'input');
   }
@@ -32,7 +40,8 @@ export function compileShortcutInput(action: ProjectAction, settings: WorkflowSe
   const saveAs = requiredParam(action, 'saveAs');
   const group = stringEntry('GroupingIdentifier', derivedUuid(action.id, 'group'));
   const ask = derivedUuid(action.id, 'ask');
-  const controlFlow = (mode: number) => `${group}<key>WFControlFlowMode</key><integer>${mode}</integer>`;
+  const controlFlow = (mode: number) =>
+    `${group}<key>WFControlFlowMode</key><integer>${mode}</integer>`;
   // If the shortcut received input, keep it; otherwise ask for the text.
   return (
     actionElement(
@@ -42,7 +51,9 @@ export function compileShortcutInput(action: ProjectAction, settings: WorkflowSe
     ) +
     actionElement(
       'is.workflow.actions.ask',
-      textEntry('WFAskActionPrompt', prompt) + stringEntry('WFInputType', 'Text') + stringEntry('UUID', ask),
+      textEntry('WFAskActionPrompt', prompt) +
+        stringEntry('WFInputType', 'Text') +
+        stringEntry('UUID', ask),
     ) +
     storeInput(action, saveAs, actionOutputAttachment('Ask for Input', ask), 'fallback') +
     actionElement(CONDITIONAL, controlFlow(1)) +

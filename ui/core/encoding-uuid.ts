@@ -7,7 +7,9 @@ const ID_END = 0x10000;
 // The character codes of a hashed UUID, written in place and turned into text
 // with one call: joining short hexadecimal texts made about fifteen
 // short-lived strings per UUID.
-const UUID_UNITS: number[] = Array.from('00000000-0000-0000-0000-000000000000', (c) => c.charCodeAt(0));
+const UUID_UNITS: number[] = Array.from('00000000-0000-0000-0000-000000000000', (c) =>
+  c.charCodeAt(0),
+);
 
 /** Writes a 16-bit limb as four upper-case hexadecimal digits at `at`. */
 function putLimb(at: number, limb: number): void {
@@ -40,7 +42,12 @@ function hashedUuid(id: string, suffix: string): string {
   let a7 = 0x6c62;
   const total = id.length + 1 + suffix.length;
   for (let i = 0; i < total; i += 1) {
-    const unit = i < id.length ? id.charCodeAt(i) : i === id.length ? ID_END : suffix.charCodeAt(i - id.length - 1);
+    const unit =
+      i < id.length
+        ? id.charCodeAt(i)
+        : i === id.length
+          ? ID_END
+          : suffix.charCodeAt(i - id.length - 1);
     a0 ^= unit & 0xffff;
     a1 ^= unit >>> 16;
     let t = a0 * 0x13b;
@@ -103,7 +110,8 @@ function readableDigits(text: string): string | undefined {
 export function derivedUuid(id: string, suffix = '0000'): string {
   // Each unit gives at least one digit (a surrogate pair gives four for its
   // two), so a text of more than 32 units, such as any random id, is never readable.
-  const readable = id.length + 1 + suffix.length > 32 ? undefined : readableDigits(`${id}-${suffix}`);
+  const readable =
+    id.length + 1 + suffix.length > 32 ? undefined : readableDigits(`${id}-${suffix}`);
   if (readable === undefined) return hashedUuid(id, suffix);
   const digits = readable.toUpperCase();
   return `${digits.slice(0, 8)}-${digits.slice(8, 12)}-${digits.slice(12, 16)}-${digits.slice(16, 20)}-${digits.slice(20)}`;

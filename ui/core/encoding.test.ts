@@ -113,11 +113,20 @@ describe('attachments and action elements', () => {
     expect(actionElement('is.workflow.actions.x', '')).toBe(
       '<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.x</string><key>WFWorkflowActionParameters</key><dict></dict></dict>',
     );
-    expect(actionElement('a', '<key>P</key><true/>')).toContain('<key>WFWorkflowActionParameters</key><dict><key>P</key><true/></dict></dict>');
+    expect(actionElement('a', '<key>P</key><true/>')).toContain(
+      '<key>WFWorkflowActionParameters</key><dict><key>P</key><true/></dict></dict>',
+    );
   });
 
   it('pairs an action with a Set Variable that carries the UUID', () => {
-    expect(pairWithSetVariable({ id: 'a1', kind: 'x', params: {} }, 'is.workflow.actions.getclipboard', '', 'Clip & Co')).toBe(
+    expect(
+      pairWithSetVariable(
+        { id: 'a1', kind: 'x', params: {} },
+        'is.workflow.actions.getclipboard',
+        '',
+        'Clip & Co',
+      ),
+    ).toBe(
       '<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.getclipboard</string><key>WFWorkflowActionParameters</key><dict></dict></dict>' +
         '<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.setvariable</string><key>WFWorkflowActionParameters</key><dict>' +
         '<key>WFVariableName</key><string>Clip &amp; Co</string><key>UUID</key><string>61312D30-3030-3000-0000-000000000000</string></dict></dict>',
@@ -166,7 +175,8 @@ describe('derivedUuid', () => {
       const changed = id.slice(0, i) + (id[i] === 'f' ? 'e' : 'f') + id.slice(i + 1);
       seen.add(derivedUuid(changed, 'fallback'));
     }
-    for (const suffix of ['fallbacK', 'Fallback', 'fallback ', 'fallbac']) seen.add(derivedUuid(id, suffix));
+    for (const suffix of ['fallbacK', 'Fallback', 'fallback ', 'fallbac'])
+      seen.add(derivedUuid(id, suffix));
     expect(seen.size).toBe(id.length + 5);
   });
 
@@ -225,12 +235,21 @@ describe('text rules', () => {
     ['a line break inside', '{{Na\nme}}', []],
     ['an empty name', '{{}}', []],
     ['a rejected run, then a token inside it', '{{a{{b}}', [['b', 3, 8]]],
-    ['adjacent tokens', '{{A}}{{B}}', [['A', 0, 5], ['B', 5, 10]]],
+    [
+      'adjacent tokens',
+      '{{A}}{{B}}',
+      [
+        ['A', 0, 5],
+        ['B', 5, 10],
+      ],
+    ],
     ['closing braces shared by nothing', '{{A}}}}', [['A', 0, 5]]],
     ['a long run of opening braces', `${'{'.repeat(1000)}x}}`, [['x', 998, 1003]]],
     ['many runs and one close', `${'{{.'.repeat(500)}{{y}}`, [['y', 1500, 1505]]],
   ])('finds tokens in %s', (_, text, expected) => {
-    expect(findVariableTokens(text)).toEqual(expected.map(([name, start, end]) => ({ name, start, end })));
+    expect(findVariableTokens(text)).toEqual(
+      expected.map(([name, start, end]) => ({ name, start, end })),
+    );
   });
 
   it.each([

@@ -140,6 +140,9 @@ export function pairWithSetVariable(
 ): string {
   return (
     actionElement(identifier, parameters) +
-    actionElement(SET_VARIABLE, stringEntry('WFVariableName', variableName) + stringEntry('UUID', derivedUuid(action.id)))
+    actionElement(
+      SET_VARIABLE,
+      stringEntry('WFVariableName', variableName) + stringEntry('UUID', derivedUuid(action.id)),
+    )
   );
 }

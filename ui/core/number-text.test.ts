@@ -10,6 +10,7 @@ describe('numberText', () => {
     [0, '0'],
     [-0, '0'],
     [0.1 + 0.2, '0.30000000000000004'],
+    // eslint-disable-next-line no-loss-of-precision -- a literal a double cannot hold exactly
     [12345678901234567890, '12345678901234567000'],
     [1e21, '1e+21'],
     [-1e21, '-1e+21'],
@@ -26,6 +27,7 @@ describe('numberText', () => {
   });
 
   it('reads back as the same value', () => {
-    for (const value of [Math.PI, 1 / 3, 2 ** 53 + 2, 1e-300 * 3]) expect(Number(numberText(value))).toBe(value);
+    for (const value of [Math.PI, 1 / 3, 2 ** 53 + 2, 1e-300 * 3])
+      expect(Number(numberText(value))).toBe(value);
   });
 });

@@ -111,7 +111,14 @@ const IDENTIFIERS: Record<string, string[]> = {
   'find-health-samples': ['filter.health.quantity', 'setvariable'],
   'health-sample-detail': ['properties.health.quantity', 'setvariable'],
 };
-const SHARE_SHEET_INPUT = ['conditional', 'ask', 'setvariable', 'conditional', 'setvariable', 'conditional'];
+const SHARE_SHEET_INPUT = [
+  'conditional',
+  'ask',
+  'setvariable',
+  'conditional',
+  'setvariable',
+  'conditional',
+];
 
 function expectedIdentifiers(shareSheet: boolean): string[] {
   return ActionCatalogue.flatMap(({ kind }) =>
@@ -128,12 +135,25 @@ const settings = (inputType: string, showInShareSheet: boolean): WorkflowSetting
 describe('compiled documents read by plistutil', () => {
   it.each<[string, WorkflowSettings | undefined, string[], string[]]>([
     ['without settings', undefined, ['Watch', 'WFWorkflowTypeShowInSearch'], []],
-    ['run normally with text input', settings('Text', false), ['Watch', 'WFWorkflowTypeShowInSearch'], ['WFStringContentItem']],
+    [
+      'run normally with text input',
+      settings('Text', false),
+      ['Watch', 'WFWorkflowTypeShowInSearch'],
+      ['WFStringContentItem'],
+    ],
     ['in the Share Sheet', settings('Nothing', true), ['ActionExtension'], []],
-    ['in the Share Sheet with text input', settings('Text', true), ['ActionExtension'], ['WFStringContentItem']],
+    [
+      'in the Share Sheet with text input',
+      settings('Text', true),
+      ['ActionExtension'],
+      ['WFStringContentItem'],
+    ],
   ])('holds every kind’s actions %s', (name, workflow, types, inputClasses) => {
     const project = everyKindProject(22, workflow);
-    const read = readPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<string, Plist>;
+    const read = readPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<
+      string,
+      Plist
+    >;
 
     expect(Object.keys(read)).toEqual([
       'WFWorkflowActions',
@@ -155,18 +175,28 @@ describe('compiled documents read by plistutil', () => {
     expect(read.WFWorkflowTypes).toEqual(types);
     expect(read.WFWorkflowInputContentItemClasses).toEqual(inputClasses);
     expect(read.WFWorkflowHasShortcutInputVariables).toBe(true);
-    expect(read.WFWorkflowIcon).toEqual({ WFWorkflowIconGlyphNumber: 59511, WFWorkflowIconStartColor: 4282601983 });
+    expect(read.WFWorkflowIcon).toEqual({
+      WFWorkflowIconGlyphNumber: 59511,
+      WFWorkflowIconStartColor: 4282601983,
+    });
 
     // Escaped text and token strings come back as the user typed them.
-    const text = actions.find((action) => action.WFWorkflowActionIdentifier === 'is.workflow.actions.gettext');
-    const value = (text?.WFWorkflowActionParameters as Record<string, Record<string, Record<string, Plist>>>)
-      .WFTextActionText.Value;
+    const text = actions.find(
+      (action) => action.WFWorkflowActionIdentifier === 'is.workflow.actions.gettext',
+    );
+    const value = (
+      text?.WFWorkflowActionParameters as Record<string, Record<string, Record<string, Plist>>>
+    ).WFTextActionText.Value;
     expect(value.string).toBe('Hello \uFFFC & <friends> “quoted” ☕');
-    expect(value.attachmentsByRange).toEqual({ '{6, 1}': { VariableName: 'Shortcut Input', Type: 'Variable' } });
+    expect(value.attachmentsByRange).toEqual({
+      '{6, 1}': { VariableName: 'Shortcut Input', Type: 'Variable' },
+    });
   });
 
   it('refuses a document that is not well formed, so the check above can fail', () => {
     const broken = compileWorkflow(everyKindProject(22)).replace('</string>', '</strin>');
-    expect(() => roundTripThroughPlistutil(broken, 'broken')).toThrow('plistutil could not read broken.');
+    expect(() => roundTripThroughPlistutil(broken, 'broken')).toThrow(
+      'plistutil could not read broken.',
+    );
   });
 });

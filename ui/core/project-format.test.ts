@@ -63,25 +63,61 @@ describe('parseProject refusals', () => {
     ['a workflow of true', v2({ workflow: true }), INVALID_WORKFLOW],
     ['a workflow of 1', v2({ workflow: 1 }), INVALID_WORKFLOW],
     ['inputType not text', v2({ workflow: { ...settings, inputType: null } }), INVALID_WORKFLOW],
-    ['showInShareSheet as text', v2({ workflow: { ...settings, showInShareSheet: 'false' } }), INVALID_WORKFLOW],
-    ['quickActionSurfaces missing', v2({ workflow: { inputType: 'Text', showInShareSheet: false } }), INVALID_WORKFLOW],
-    ['a bad workflow before bad actions', v2({ workflow: {}, actions: [{ kind: 'timer' }] }), INVALID_WORKFLOW],
+    [
+      'showInShareSheet as text',
+      v2({ workflow: { ...settings, showInShareSheet: 'false' } }),
+      INVALID_WORKFLOW,
+    ],
+    [
+      'quickActionSurfaces missing',
+      v2({ workflow: { inputType: 'Text', showInShareSheet: false } }),
+      INVALID_WORKFLOW,
+    ],
+    [
+      'a bad workflow before bad actions',
+      v2({ workflow: {}, actions: [{ kind: 'timer' }] }),
+      INVALID_WORKFLOW,
+    ],
     ['501 actions', v2({ actions: actions(501) }), INVALID_ACTIONS],
     ['an entry that is not an object', v2({ actions: ['text'] }), INVALID_ACTIONS],
     ['an entry that is null', v2({ actions: [null] }), INVALID_ACTIONS],
     ['an id that is a number', v2({ actions: [{ ...textAction, id: 7 }] }), INVALID_ACTIONS],
     ['no id', v2({ actions: [{ kind: 'text', params: {} }] }), INVALID_ACTIONS],
-    ['a kind outside the catalogue', v2({ actions: [{ ...textAction, kind: 'timer' }] }), INVALID_ACTIONS],
-    ['a kind in the wrong case', v2({ actions: [{ ...textAction, kind: 'Text' }] }), INVALID_ACTIONS],
+    [
+      'a kind outside the catalogue',
+      v2({ actions: [{ ...textAction, kind: 'timer' }] }),
+      INVALID_ACTIONS,
+    ],
+    [
+      'a kind in the wrong case',
+      v2({ actions: [{ ...textAction, kind: 'Text' }] }),
+      INVALID_ACTIONS,
+    ],
     ['a kind that is not text', v2({ actions: [{ ...textAction, kind: 3 }] }), INVALID_ACTIONS],
     ['no params', v2({ actions: [{ id: 'a', kind: 'text' }] }), INVALID_ACTIONS],
     ['params of null', v2({ actions: [{ ...textAction, params: null }] }), INVALID_ACTIONS],
     ['params as text', v2({ actions: [{ ...textAction, params: 'Hi' }] }), INVALID_ACTIONS],
     ['params as a list', v2({ actions: [{ ...textAction, params: ['Hi'] }] }), INVALID_ACTIONS],
-    ['a number as a param value', v2({ actions: [{ id: 'w', kind: 'wait', params: { seconds: 2 } }] }), INVALID_ACTIONS],
-    ['null as a param value', v2({ actions: [{ ...textAction, params: { text: null } }] }), INVALID_ACTIONS],
-    ['an object as a param value', v2({ actions: [{ ...textAction, params: { text: {} } }] }), INVALID_ACTIONS],
-    ['a bad action after good ones', v2({ actions: [...actions(3), { ...textAction, id: false }] }), INVALID_ACTIONS],
+    [
+      'a number as a param value',
+      v2({ actions: [{ id: 'w', kind: 'wait', params: { seconds: 2 } }] }),
+      INVALID_ACTIONS,
+    ],
+    [
+      'null as a param value',
+      v2({ actions: [{ ...textAction, params: { text: null } }] }),
+      INVALID_ACTIONS,
+    ],
+    [
+      'an object as a param value',
+      v2({ actions: [{ ...textAction, params: { text: {} } }] }),
+      INVALID_ACTIONS,
+    ],
+    [
+      'a bad action after good ones',
+      v2({ actions: [...actions(3), { ...textAction, id: false }] }),
+      INVALID_ACTIONS,
+    ],
   ])('refuses %s', (_, text, message) => {
     expect(() => parseProject(text)).toThrow(new Error(message));
   });
@@ -111,7 +147,12 @@ describe('parseProject accepts', () => {
 
   it('any ids, duplicates included, and params that miss fields', () => {
     const project = parseProject(
-      v2({ actions: [{ id: '', kind: 'wait', params: {} }, { id: '', kind: 'text', params: { text: '' } }] }),
+      v2({
+        actions: [
+          { id: '', kind: 'wait', params: {} },
+          { id: '', kind: 'text', params: { text: '' } },
+        ],
+      }),
     );
     expect(project.actions).toEqual([
       { id: '', kind: 'wait', params: {} },
@@ -130,7 +171,11 @@ describe('parseProject accepts', () => {
       format: FORMAT,
       version: 2,
       name: 'Trip',
-      workflow: { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: ['watch', { any: 1 }] },
+      workflow: {
+        inputType: 'Text',
+        showInShareSheet: true,
+        quickActionSurfaces: ['watch', { any: 1 }],
+      },
       actions: [{ id: 'a1', kind: 'text', params: { colour: 'red', text: 'Hi', '7': 'seven' } }],
     });
     // Stored order as read: array indices first, then the others as they occur.
@@ -151,7 +196,10 @@ describe('parseProject accepts', () => {
   });
 
   it('a "__proto__" member as plain data, never as a prototype', () => {
-    const text = v2({}).replace('"params":{"text":"Hi"}', '"params":{"__proto__":{"polluted":"yes"},"text":"Hi"}');
+    const text = v2({}).replace(
+      '"params":{"text":"Hi"}',
+      '"params":{"__proto__":{"polluted":"yes"},"text":"Hi"}',
+    );
     expect(() => parseProject(text)).toThrow(new Error(INVALID_ACTIONS));
     const project = parseProject(v2({}).replace('"params":{', '"params":{"__proto__":"x",'));
     expect(Object.getPrototypeOf(project.actions[0].params)).toBe(Object.prototype);
@@ -164,7 +212,8 @@ describe('parseProject accepts', () => {
 });
 
 describe('version 1 conversion', () => {
-  const v1 = (members: Record<string, unknown>) => JSON.stringify({ format: FORMAT, version: 1, ...members });
+  const v1 = (members: Record<string, unknown>) =>
+    JSON.stringify({ format: FORMAT, version: 1, ...members });
 
   it('accepts any number of actions and any kind, turning parameter values into text', () => {
     const entries = Array.from({ length: 600 }, (_, i) => ({
@@ -233,7 +282,9 @@ describe('version 1 conversion', () => {
 
   it('is only reached after the format and actions checks', () => {
     expect(() => parseProject(v1({ actions: 'none' }))).toThrow(new Error(NOT_A_PROJECT));
-    expect(() => parseProject(JSON.stringify({ version: 1, actions: [] }))).toThrow(new Error(NOT_A_PROJECT));
+    expect(() => parseProject(JSON.stringify({ version: 1, actions: [] }))).toThrow(
+      new Error(NOT_A_PROJECT),
+    );
   });
 });
 
@@ -311,10 +362,14 @@ describe('serializeProject', () => {
 });
 
 describe('export then import', () => {
-  const awkward = 'Line 1\r\nTab\t"quoted" \\ back {{X}} é ☕ \u{1F600} \uDE00 \u0001 \u2028 </string>';
+  const awkward =
+    'Line 1\r\nTab\t"quoted" \\ back {{X}} é ☕ \u{1F600} \uDE00 \u0001 \u2028 </string>';
 
   it.each([
-    ['with settings', { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: ['a', 1, { b: null }] }],
+    [
+      'with settings',
+      { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: ['a', 1, { b: null }] },
+    ],
     ['without settings', undefined],
   ])('gives back the same project %s', (_, workflow) => {
     const actions = ActionCatalogue.map((definition) => {

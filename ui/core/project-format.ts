@@ -27,7 +27,7 @@ export function parseProject(text: string): ProjectDocument {
   try {
     value = JSON.parse(text);
   } catch (error) {
-    throw new Error(error instanceof Error ? error.message : String(error));
+    throw new Error(error instanceof Error ? error.message : String(error), { cause: error });
   }
   if (!isJsonObject(value) || value.format !== PROJECT_FORMAT || !Array.isArray(value.actions)) {
     throw new Error(NOT_A_PROJECT);

@@ -5,6 +5,7 @@ const MAX_STEM_UNITS = 100;
 const UNTITLED = 'Untitled Shortcut';
 
 // Characters Windows refuses in file names, and the C0 controls.
+// eslint-disable-next-line no-control-regex -- matching these controls is the point
 const FORBIDDEN = /[<>:"/\\|?*\u0000-\u001f]/g;
 // Windows drops trailing dots and spaces silently, which would change the name.
 // A backwards scan: the regular expression /[. ]+$/ is quadratic on long runs

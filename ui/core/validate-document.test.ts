@@ -11,7 +11,10 @@ const HEAD =
 const doc = (body: string) => `${HEAD}<plist version="1.0">${body}</plist>`;
 
 /** What the parser and the identifier pattern alone make of the text. */
-const reference = (text: string) => ({ wellFormed: parsesAsXml(text), identifiers: findActionIdentifiers(text) });
+const reference = (text: string) => ({
+  wellFormed: parsesAsXml(text),
+  identifiers: findActionIdentifiers(text),
+});
 
 /** The text cut before each position in `cuts` (ascending). */
 function cut(text: string, cuts: number[]): string[] {
@@ -20,7 +23,13 @@ function cut(text: string, cuts: number[]): string[] {
 
 describe('readWorkflowDocument: well-formedness', () => {
   it.each<[string, string, boolean]>([
-    ['a plain document', doc('<dict><key>a</key><string>x &amp; &lt;y&gt; &quot;&apos; ☕ \u{1F600}</string><true/></dict>'), true],
+    [
+      'a plain document',
+      doc(
+        '<dict><key>a</key><string>x &amp; &lt;y&gt; &quot;&apos; ☕ \u{1F600}</string><true/></dict>',
+      ),
+      true,
+    ],
     ['white space around the root', `${HEAD}\n <plist version="1.0"/> \n`, true],
     ['a comment', doc('<!-- note --><array/>'), true],
     ['a character reference', doc('<string>&#65;&#x1F600;</string>'), true],
@@ -29,7 +38,11 @@ describe('readWorkflowDocument: well-formedness', () => {
     ['space in an end tag', doc('<string>x</string >'), true],
     ['no prolog at all', '<plist><array/></plist>', true],
     ['an internal subset', '<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e "x">]><plist/>', true],
-    ['an entity the document type declares, which is never loaded', '<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e "x">]><plist>&e;</plist>', false],
+    [
+      'an entity the document type declares, which is never loaded',
+      '<?xml version="1.0"?><!DOCTYPE plist [<!ENTITY e "x">]><plist>&e;</plist>',
+      false,
+    ],
     ['a ">" in text', doc('<string>a > b</string>'), true],
     ['U+0001', doc('<string>\u0001</string>'), false],
     ['U+FFFE', doc('<string>\uFFFE</string>'), false],
@@ -48,14 +61,26 @@ describe('readWorkflowDocument: well-formedness', () => {
     ['no root', HEAD, false],
     ['empty text', '', false],
     ['a tag name starting with a digit', doc('<1a/>'), false],
-    ['names that begin like the common ones', doc('<dicts><keys>a</keys><strin>b</strin><dict/><key/><string/><d/></dicts>'), true],
+    [
+      'names that begin like the common ones',
+      doc('<dicts><keys>a</keys><strin>b</strin><dict/><key/><string/><d/></dicts>'),
+      true,
+    ],
     ['a common name closed by a longer name', doc('<dict><key>a</keys></dict>'), false],
     ['a common name closed by a shorter name', doc('<dict><string>a</strin></dict>'), false],
     ['a longer name closed by a common name', doc('<dicts></dict></dicts>'), false],
     // Always XML 1.0, whatever version the declaration names.
-    ['a reference to U+0001 under a 1.1 declaration', '<?xml version="1.1"?><plist>&#x1;</plist>', false],
+    [
+      'a reference to U+0001 under a 1.1 declaration',
+      '<?xml version="1.1"?><plist>&#x1;</plist>',
+      false,
+    ],
     ['U+007F under a 1.1 declaration', '<?xml version="1.1"?><plist>\u007f</plist>', true],
-    ['a greater-than sign inside the system literal', `<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//A//EN" "a>b[c">\n<plist/>`, true],
+    [
+      'a greater-than sign inside the system literal',
+      `<?xml version="1.0" encoding="UTF-8"?>\n<!DOCTYPE plist PUBLIC "-//A//EN" "a>b[c">\n<plist/>`,
+      true,
+    ],
   ])('%s: %s', (_, text, expected) => {
     expect(readWorkflowDocument(text).wellFormed).toBe(expected);
     expect(parsesAsXml(text)).toBe(expected);
@@ -64,10 +89,33 @@ describe('readWorkflowDocument: well-formedness', () => {
   it('agrees with the parser on two thousand damaged compiled documents', () => {
     // A few kinds keep each parse short: text with entities and tokens, the Share Sheet block, a header list.
     const kinds = new Set(['shortcut-input', 'text', 'http-request']);
-    const project = everyKindProject(22, { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] });
+    const project = everyKindProject(22, {
+      inputType: 'Text',
+      showInShareSheet: true,
+      quickActionSurfaces: [],
+    });
     project.actions = project.actions.filter((action) => kinds.has(action.kind));
     const original = compileWorkflow(project);
-    const pieces = ['<', '>', '/', '&', ';', 'amp;', ']]>', '"', ' ', 'a', '1', '\u0001', '\uD83D', '\uDE00', '<x>', '</x>', '<!--', '\n'];
+    const pieces = [
+      '<',
+      '>',
+      '/',
+      '&',
+      ';',
+      'amp;',
+      ']]>',
+      '"',
+      ' ',
+      'a',
+      '1',
+      '\u0001',
+      '\uD83D',
+      '\uDE00',
+      '<x>',
+      '</x>',
+      '<!--',
+      '\n',
+    ];
     // A fixed pseudo-random sequence keeps the cases the same on every run.
     let seed = 12345;
     const next = (limit: number) => {
@@ -79,7 +127,8 @@ describe('readWorkflowDocument: well-formedness', () => {
       const at = next(original.length + 1);
       const piece = pieces[next(pieces.length)];
       const removed = next(3);
-      const damaged = original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
+      const damaged =
+        original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
       const expected = reference(damaged);
       // Cuts after a ">" keep the quick scan going; cuts anywhere else make it give up.
       const afterTag = damaged.indexOf('>', next(damaged.length)) + 1;
@@ -88,7 +137,9 @@ describe('readWorkflowDocument: well-formedness', () => {
       for (const pieces of [[damaged], cut(damaged, cuts)]) {
         const reading = readWorkflowDocument(damaged, pieces);
         if (JSON.stringify(reading) !== JSON.stringify(expected)) {
-          throw new Error(`Disagreement at ${at} cut at ${cuts} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`);
+          throw new Error(
+            `Disagreement at ${at} cut at ${cuts} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`,
+          );
         }
       }
       if (expected.wellFormed && damaged !== original) acceptedDamaged += 1;
@@ -119,10 +170,19 @@ describe('readWorkflowDocument: action identifiers', () => {
     ['a string element with an attribute', doc(id('', '<string version="1.0">a</string>'))],
     ['a key with another name', doc('<key>WFWorkflowActionIdentifiers</key><string>a</string>')],
     ['a key with a capital', doc('<Key>WFWorkflowActionIdentifier</Key><string>a</string>')],
-    ['a key element with a longer name', doc('<keys>WFWorkflowActionIdentifier</keys><string>a</string>')],
+    [
+      'a key element with a longer name',
+      doc('<keys>WFWorkflowActionIdentifier</keys><string>a</string>'),
+    ],
     ['a string element with a longer name', doc(id('', '<strings>a</strings>'))],
-    ['a key holding an element', doc('<key><true/>WFWorkflowActionIdentifier</key><string>a</string>')],
-    ['a key written with an attribute', doc('<key version="1.0">WFWorkflowActionIdentifier</key><string>a</string>')],
+    [
+      'a key holding an element',
+      doc('<key><true/>WFWorkflowActionIdentifier</key><string>a</string>'),
+    ],
+    [
+      'a key written with an attribute',
+      doc('<key version="1.0">WFWorkflowActionIdentifier</key><string>a</string>'),
+    ],
   ])('%s', (_, text) => {
     expect(plainDocumentIdentifiers([text])).toEqual(findActionIdentifiers(text));
   });
@@ -134,7 +194,10 @@ describe('readWorkflowDocument: action identifiers', () => {
     expect(plainDocumentIdentifiers(cut(text, afterEachTag))).toEqual(['a.b']);
     const insideIdentifier = text.indexOf('a.b') + 1;
     expect(plainDocumentIdentifiers(cut(text, [insideIdentifier]))).toBeUndefined();
-    expect(readWorkflowDocument(text, cut(text, [insideIdentifier]))).toEqual({ wellFormed: true, identifiers: ['a.b'] });
+    expect(readWorkflowDocument(text, cut(text, [insideIdentifier]))).toEqual({
+      wellFormed: true,
+      identifiers: ['a.b'],
+    });
   });
 
   it('leaves a pattern match inside the document type declaration to the pattern', () => {

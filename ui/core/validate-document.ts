@@ -15,7 +15,10 @@ export interface DocumentReading {
  * over the pieces, since parsing a document of a few hundred actions costs
  * several milliseconds; anything else goes to the parser, which is the arbiter.
  */
-export function readWorkflowDocument(text: string, pieces: readonly string[] = [text]): DocumentReading {
+export function readWorkflowDocument(
+  text: string,
+  pieces: readonly string[] = [text],
+): DocumentReading {
   const identifiers = plainDocumentIdentifiers(pieces);
   if (identifiers !== undefined) return { wellFormed: true, identifiers };
   return { wellFormed: parsesAsXml(text), identifiers: findActionIdentifiers(text) };
@@ -24,7 +27,11 @@ export function readWorkflowDocument(text: string, pieces: readonly string[] = [
 /** The parser's verdict alone. XML 1.0 rules hold even where the declaration names another version. */
 export function parsesAsXml(text: string): boolean {
   // Without an error handler the parser throws at the first error.
-  const parser = new SaxesParser({ position: false, defaultXMLVersion: '1.0', forceXMLVersion: true });
+  const parser = new SaxesParser({
+    position: false,
+    defaultXMLVersion: '1.0',
+    forceXMLVersion: true,
+  });
   try {
     parser.write(text).close();
     return true;

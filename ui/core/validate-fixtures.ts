@@ -10,7 +10,10 @@ function paramsOfEveryKind(n: string): [string, Record<string, string>][] {
     ['shortcut-input', { fallbackPrompt: 'Paste the message', saveAs: `Shortcut Input${n}` }],
     ['text', { text: `Hello {{Shortcut Input${n}}} & <friends> “quoted” ☕` }],
     ['show-result', { text: `{{Screen Text${n}}}` }],
-    ['ask-input', { prompt: 'How many?', inputType: 'Number', defaultValue: '5', saveAs: `Answer${n}` }],
+    [
+      'ask-input',
+      { prompt: 'How many?', inputType: 'Number', defaultValue: '5', saveAs: `Answer${n}` },
+    ],
     ['set-variable', { name: `Greeting${n}`, value: `Hi {{Answer${n}}}` }],
     ['open-url', { url: 'shortcuts://run-shortcut?name=Log' }],
     ['clipboard-set', { text: `{{Greeting${n}}}` }],
@@ -35,9 +38,20 @@ function paramsOfEveryKind(n: string): [string, Record<string, string>][] {
       },
     ],
     ['select-file', { multiple: 'Multiple files', saveAs: `Selected File${n}` }],
-    ['format-date', { date: `{{Current Date${n}}}`, format: 'Custom', custom: 'yyyy-MM-dd', saveAs: `Formatted Date${n}` }],
+    [
+      'format-date',
+      {
+        date: `{{Current Date${n}}}`,
+        format: 'Custom',
+        custom: 'yyyy-MM-dd',
+        saveAs: `Formatted Date${n}`,
+      },
+    ],
     ['find-health-samples', { sampleType: 'Heart Rate', saveAs: `Health Samples${n}` }],
-    ['health-sample-detail', { samples: `{{Health Samples${n}}}`, detail: 'Value', saveAs: `Values${n}` }],
+    [
+      'health-sample-detail',
+      { samples: `{{Health Samples${n}}}`, detail: 'Value', saveAs: `Values${n}` },
+    ],
   ];
 }
 

@@ -5,6 +5,7 @@
 // Characters outside XML 1.0's Char production, apart from surrogates (paired
 // ones are allowed; lone ones are caught separately). Listed rather than written
 // as a negated class, which the engine scans for about a third more slowly.
+// eslint-disable-next-line no-control-regex -- matching these controls is the point
 const NOT_XML_CHAR = /[\0-\x08\x0B\x0C\x0E-\x1F\uFFFE\uFFFF]/;
 // An XML declaration and an external document type declaration, as the
 // compiler writes them. No "<" in the system literal, so that every "<" after
@@ -72,7 +73,13 @@ function nameEnd(text: string, at: number): number {
 }
 
 /** Whether text[at, at + length) equals other[otherAt, otherAt + length). */
-function sameName(text: string, at: number, other: string, otherAt: number, length: number): boolean {
+function sameName(
+  text: string,
+  at: number,
+  other: string,
+  otherAt: number,
+  length: number,
+): boolean {
   for (let k = 0; k < length; k += 1) {
     if (text.charCodeAt(at + k) !== other.charCodeAt(otherAt + k)) return false;
   }
@@ -85,7 +92,8 @@ function commonTagName(text: string, at: number): number {
   const name = first === 0x6b ? KEY : first === 0x73 ? STRING : first === 0x64 ? DICT : OTHER;
   if (name === OTHER) return OTHER;
   const length = COMMON_NAMES[name].length;
-  return sameName(text, at + 1, COMMON_NAMES[name], 1, length - 1) && text.charCodeAt(at + length) === GREATER_THAN
+  return sameName(text, at + 1, COMMON_NAMES[name], 1, length - 1) &&
+    text.charCodeAt(at + length) === GREATER_THAN
     ? name
     : OTHER;
 }
@@ -137,12 +145,16 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
         const nameAt = lt + 2;
         const length = openLength[depth];
         end = nameAt + length;
-        if (!sameName(piece, nameAt, openPiece[depth], openAt[depth], length) || piece.charCodeAt(end) !== GREATER_THAN) {
+        if (
+          !sameName(piece, nameAt, openPiece[depth], openAt[depth], length) ||
+          piece.charCodeAt(end) !== GREATER_THAN
+        ) {
           return undefined;
         }
         const name = openName[depth];
         if (step === STRING_OPENED && name === STRING) identifiers.push(piece.slice(at, lt));
-        const keyClosed = step === KEY_OPENED && name === KEY && isName(piece, at, lt - at, IDENTIFIER_KEY);
+        const keyClosed =
+          step === KEY_OPENED && name === KEY && isName(piece, at, lt - at, IDENTIFIER_KEY);
         step = keyClosed ? KEY_CLOSED : NOTHING;
       } else {
         const nameAt = lt + 1;
@@ -158,7 +170,11 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
           end = nameEnd(piece, nameAt);
           if (end === nameAt) return undefined;
           length = end - nameAt;
-          name = isName(piece, nameAt, length, 'key') ? KEY : isName(piece, nameAt, length, 'string') ? STRING : OTHER;
+          name = isName(piece, nameAt, length, 'key')
+            ? KEY
+            : isName(piece, nameAt, length, 'string')
+              ? STRING
+              : OTHER;
           // Most tags end right after their name.
           if (piece.charCodeAt(end) !== GREATER_THAN) {
             const attribute = piece.startsWith(PLAIN_ATTRIBUTE, end);
@@ -191,7 +207,8 @@ export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | 
     // Text, a reference or a surrogate pair never runs across a join, so each piece's checks hold for the whole.
     const last = p === pieces.length - 1;
     if (!last && at !== piece.length) return undefined;
-    if (last && !(rootSeen && depth === 0 && covers(XML_SPACE, piece, at, piece.length))) return undefined;
+    if (last && !(rootSeen && depth === 0 && covers(XML_SPACE, piece, at, piece.length)))
+      return undefined;
   }
   return identifiers;
 }

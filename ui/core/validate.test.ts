@@ -31,15 +31,29 @@ function actionFindings(actions: Actions, workflow?: WorkflowSettings): string[]
 }
 
 const wait = (seconds: string) => ({ kind: 'wait', params: { seconds } });
-const setVariable = (name: string, value = '1') => ({ kind: 'set-variable', params: { name, value } });
+const setVariable = (name: string, value = '1') => ({
+  kind: 'set-variable',
+  params: { name, value },
+});
 const http = (params: Record<string, string>) => ({
   kind: 'http-request',
-  params: { method: 'POST', url: 'https://a.example/p', bodyType: 'JSON', headers: '', body: '{}', saveAs: 'R', ...params },
+  params: {
+    method: 'POST',
+    url: 'https://a.example/p',
+    bodyType: 'JSON',
+    headers: '',
+    body: '{}',
+    saveAs: 'R',
+    ...params,
+  },
 });
 
 describe('validateProject', () => {
   it('reports the name, a variable used too early and a negative wait, in order', () => {
-    const checked = project([{ kind: 'text', params: { text: '{{X}}' } }, setVariable('X'), wait('-2')], '   ');
+    const checked = project(
+      [{ kind: 'text', params: { text: '{{X}}' } }, setVariable('X'), wait('-2')],
+      '   ',
+    );
     expect(validateProject(checked, compileWorkflow(checked))).toEqual({
       valid: false,
       errors: [
@@ -63,14 +77,25 @@ describe('validateProject', () => {
   it.each([
     ['without settings', undefined, 36],
     ['run normally', defaultWorkflowSettings(), 36],
-    ['in the Share Sheet', { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] }, 41],
+    [
+      'in the Share Sheet',
+      { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
+      41,
+    ],
   ])('accepts a project using every kind %s', (_, workflow, actionCount) => {
     const checked = everyKindProject(22, workflow);
-    expect(validateProject(checked, compileWorkflow(checked))).toEqual({ valid: true, errors: [], actionCount });
+    expect(validateProject(checked, compileWorkflow(checked))).toEqual({
+      valid: true,
+      errors: [],
+      actionCount,
+    });
   });
 
-  it('reports the same on the compiler\'s latest text as on a text compiled earlier', () => {
-    const checked = project([{ kind: 'text', params: { text: 'a & b' } }, setVariable('1st'), wait('x')], ' ');
+  it("reports the same on the compiler's latest text as on a text compiled earlier", () => {
+    const checked = project(
+      [{ kind: 'text', params: { text: 'a & b' } }, setVariable('1st'), wait('x')],
+      ' ',
+    );
     const compiled = compileWorkflow(checked);
     const fromPieces = validateProject(checked, compiled);
     compileWorkflow(createSampleProject());
@@ -81,75 +106,158 @@ describe('validateProject', () => {
   it('accepts the sample project and leaves it unchanged', () => {
     const sample = createSampleProject();
     const before = structuredClone(sample);
-    expect(validateProject(sample, compileWorkflow(sample))).toEqual({ valid: true, errors: [], actionCount: 2 });
+    expect(validateProject(sample, compileWorkflow(sample))).toEqual({
+      valid: true,
+      errors: [],
+      actionCount: 2,
+    });
     expect(sample).toEqual(before);
   });
 });
 
 describe('action findings', () => {
   it.each<[string, Actions, string[]]>([
-    ['an unknown kind, which defines nothing', [{ kind: 'timer', params: { saveAs: 'X' } }, { kind: 'text', params: { text: '{{X}}' } }], [
-      'Action 1: unsupported action “timer”.',
-      'Action 2: variable “X” is used before it is set.',
-    ]],
-    ['a missing parameter as empty text', [{ kind: 'text', params: {} }], ['Action 1: Text is required.']],
-    ['a value of only white space', [{ kind: 'text', params: { text: ' \u00a0\u2028\u2029\ufeff\u3000\v\f' } }], [
-      'Action 1: Text is required.',
-    ]],
-    ['a value of characters that are not white space', [{ kind: 'text', params: { text: '\u200b\u0085' } }], []],
-    ['a value that is not text as empty text', [{ kind: 'text', params: { text: 5 as unknown as string } }], ['Action 1: Text is required.']],
-    ['a variable used in its own definition', [setVariable('X', '{{X}}')], ['Action 1: variable “X” is used before it is set.']],
-    ['each use of an undefined variable', [{ kind: 'show-result', params: { text: '{{A}} and {{A}}' } }], [
-      'Action 1: variable “A” is used before it is set.',
-      'Action 1: variable “A” is used before it is set.',
-    ]],
-    ['a variable set earlier', [setVariable('X'), { kind: 'show-result', params: { text: '{{X}}!' } }], []],
-    ['a name in another case', [setVariable('X'), { kind: 'show-result', params: { text: '{{x}}' } }], [
-      'Action 2: variable “x” is used before it is set.',
-    ]],
-    ['tokens in fields without the variables flag', [
-      { kind: 'comment', params: { text: '{{X}}' } },
-      { kind: 'format-date', params: { date: 'now', format: 'Custom', custom: '{{X}}', saveAs: 'D' } },
-    ], []],
-    ['a second definition of a name', [
-      { kind: 'current-date', params: { saveAs: 'Today' } },
-      { kind: 'current-date', params: { saveAs: 'Today' } },
-    ], ['Action 2: variable “Today” is already defined.']],
-    ['names that differ by a trailing space', [
-      { kind: 'current-date', params: { saveAs: 'Today' } },
-      { kind: 'current-date', params: { saveAs: 'Today ' } },
-    ], []],
-    ['a broken name, which still counts as defined', [setVariable('1st'), setVariable('1st')], [
-      'Action 1: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
-      'Action 2: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
-      'Action 2: variable “1st” is already defined.',
-    ]],
-    ['empty output names, which are never defined', [
-      { kind: 'clipboard-get', params: { saveAs: '' } },
-      { kind: 'clipboard-get', params: { saveAs: '' } },
-    ], ['Action 1: Save clipboard as is required.', 'Action 2: Save clipboard as is required.']],
-    ['a name of 41 characters', [setVariable(`A${'b'.repeat(40)}`)], [
-      'Action 1: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
-    ]],
+    [
+      'an unknown kind, which defines nothing',
+      [
+        { kind: 'timer', params: { saveAs: 'X' } },
+        { kind: 'text', params: { text: '{{X}}' } },
+      ],
+      ['Action 1: unsupported action “timer”.', 'Action 2: variable “X” is used before it is set.'],
+    ],
+    [
+      'a missing parameter as empty text',
+      [{ kind: 'text', params: {} }],
+      ['Action 1: Text is required.'],
+    ],
+    [
+      'a value of only white space',
+      [{ kind: 'text', params: { text: ' \u00a0\u2028\u2029\ufeff\u3000\v\f' } }],
+      ['Action 1: Text is required.'],
+    ],
+    [
+      'a value of characters that are not white space',
+      [{ kind: 'text', params: { text: '\u200b\u0085' } }],
+      [],
+    ],
+    [
+      'a value that is not text as empty text',
+      [{ kind: 'text', params: { text: 5 as unknown as string } }],
+      ['Action 1: Text is required.'],
+    ],
+    [
+      'a variable used in its own definition',
+      [setVariable('X', '{{X}}')],
+      ['Action 1: variable “X” is used before it is set.'],
+    ],
+    [
+      'each use of an undefined variable',
+      [{ kind: 'show-result', params: { text: '{{A}} and {{A}}' } }],
+      [
+        'Action 1: variable “A” is used before it is set.',
+        'Action 1: variable “A” is used before it is set.',
+      ],
+    ],
+    [
+      'a variable set earlier',
+      [setVariable('X'), { kind: 'show-result', params: { text: '{{X}}!' } }],
+      [],
+    ],
+    [
+      'a name in another case',
+      [setVariable('X'), { kind: 'show-result', params: { text: '{{x}}' } }],
+      ['Action 2: variable “x” is used before it is set.'],
+    ],
+    [
+      'tokens in fields without the variables flag',
+      [
+        { kind: 'comment', params: { text: '{{X}}' } },
+        {
+          kind: 'format-date',
+          params: { date: 'now', format: 'Custom', custom: '{{X}}', saveAs: 'D' },
+        },
+      ],
+      [],
+    ],
+    [
+      'a second definition of a name',
+      [
+        { kind: 'current-date', params: { saveAs: 'Today' } },
+        { kind: 'current-date', params: { saveAs: 'Today' } },
+      ],
+      ['Action 2: variable “Today” is already defined.'],
+    ],
+    [
+      'names that differ by a trailing space',
+      [
+        { kind: 'current-date', params: { saveAs: 'Today' } },
+        { kind: 'current-date', params: { saveAs: 'Today ' } },
+      ],
+      [],
+    ],
+    [
+      'a broken name, which still counts as defined',
+      [setVariable('1st'), setVariable('1st')],
+      [
+        'Action 1: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
+        'Action 2: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
+        'Action 2: variable “1st” is already defined.',
+      ],
+    ],
+    [
+      'empty output names, which are never defined',
+      [
+        { kind: 'clipboard-get', params: { saveAs: '' } },
+        { kind: 'clipboard-get', params: { saveAs: '' } },
+      ],
+      ['Action 1: Save clipboard as is required.', 'Action 2: Save clipboard as is required.'],
+    ],
+    [
+      'a name of 41 characters',
+      [setVariable(`A${'b'.repeat(40)}`)],
+      [
+        'Action 1: Variable name must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
+      ],
+    ],
     ['a name of 40 characters', [setVariable(`A${'b'.repeat(39)}`)], []],
-    ['a name of only spaces', [{ kind: 'list', params: { items: 'a', saveAs: '   ' } }], [
-      'Action 1: Save list as is required.',
-      'Action 1: Save list as must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
-    ]],
-    ['a Share Sheet fallback prompt left empty while not shared', [
-      { kind: 'shortcut-input', params: { fallbackPrompt: '', saveAs: 'In' } },
-    ], ['Action 1: Fallback prompt is required.']],
-    ['an unknown Health sample type', [{ kind: 'find-health-samples', params: { sampleType: 'Weight', saveAs: 'H' } }], [
-      'Action 1: unsupported Health sample type.',
-    ]],
-    ['an empty Health sample type', [{ kind: 'find-health-samples', params: { sampleType: '', saveAs: 'H' } }], [
-      'Action 1: Health sample type is required.',
-      'Action 1: unsupported Health sample type.',
-    ]],
-    ['a blank custom date format', [{ kind: 'format-date', params: { date: 'x', format: 'Custom', custom: ' \t', saveAs: 'D' } }], [
-      'Action 1: enter a custom date format.',
-    ]],
-    ['no custom format for another style', [{ kind: 'format-date', params: { date: 'x', format: 'Long', custom: '', saveAs: 'D' } }], []],
+    [
+      'a name of only spaces',
+      [{ kind: 'list', params: { items: 'a', saveAs: '   ' } }],
+      [
+        'Action 1: Save list as is required.',
+        'Action 1: Save list as must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.',
+      ],
+    ],
+    [
+      'a Share Sheet fallback prompt left empty while not shared',
+      [{ kind: 'shortcut-input', params: { fallbackPrompt: '', saveAs: 'In' } }],
+      ['Action 1: Fallback prompt is required.'],
+    ],
+    [
+      'an unknown Health sample type',
+      [{ kind: 'find-health-samples', params: { sampleType: 'Weight', saveAs: 'H' } }],
+      ['Action 1: unsupported Health sample type.'],
+    ],
+    [
+      'an empty Health sample type',
+      [{ kind: 'find-health-samples', params: { sampleType: '', saveAs: 'H' } }],
+      ['Action 1: Health sample type is required.', 'Action 1: unsupported Health sample type.'],
+    ],
+    [
+      'a blank custom date format',
+      [
+        {
+          kind: 'format-date',
+          params: { date: 'x', format: 'Custom', custom: ' \t', saveAs: 'D' },
+        },
+      ],
+      ['Action 1: enter a custom date format.'],
+    ],
+    [
+      'no custom format for another style',
+      [{ kind: 'format-date', params: { date: 'x', format: 'Long', custom: '', saveAs: 'D' } }],
+      [],
+    ],
   ])('%s', (_, actions, expected) => {
     expect(actionFindings(actions)).toEqual(expected);
   });
@@ -205,29 +313,58 @@ describe('action findings', () => {
   });
 
   it.each<[string, Record<string, string>, string[]]>([
-    ['an empty method', { method: '' }, ['Action 1: Method is required.', 'Action 1: unsupported HTTP method.']],
+    [
+      'an empty method',
+      { method: '' },
+      ['Action 1: Method is required.', 'Action 1: unsupported HTTP method.'],
+    ],
     ['a method in lower case', { method: 'post' }, ['Action 1: unsupported HTTP method.']],
-    ['a body that is not an object', { body: '[]' }, ['Action 1: HTTP JSON body must be an object.']],
+    [
+      'a body that is not an object',
+      { body: '[]' },
+      ['Action 1: HTTP JSON body must be an object.'],
+    ],
     ['a body that is not JSON', { body: '{' }, ['Action 1: HTTP JSON body must be valid JSON.']],
-    ['a nested body member', { body: '{"a":{"b":1}}' }, ['Action 1: HTTP JSON field “a” must be text, number, boolean, or null.']],
+    [
+      'a nested body member',
+      { body: '{"a":{"b":1}}' },
+      ['Action 1: HTTP JSON field “a” must be text, number, boolean, or null.'],
+    ],
     ['an empty body', { body: '' }, []],
     ['a bad body sent with GET', { method: 'GET', body: '{' }, []],
     ['a bad body sent as a form', { bodyType: 'Form', body: '{' }, []],
-    ['a bad body with an empty body type', { bodyType: '', body: '{' }, ['Action 1: Request body is required.']],
-    ['a bad body with an unsupported method', { method: 'PUT', body: '[]' }, [
-      'Action 1: unsupported HTTP method.',
-      'Action 1: HTTP JSON body must be an object.',
-    ]],
-    ['a header line without a colon', { headers: 'Accept' }, ['Action 1: Each HTTP header must use Name: Value.']],
-    ['a header line starting with a colon', { headers: 'A: b\n:x' }, ['Action 1: Each HTTP header must use Name: Value.']],
+    [
+      'a bad body with an empty body type',
+      { bodyType: '', body: '{' },
+      ['Action 1: Request body is required.'],
+    ],
+    [
+      'a bad body with an unsupported method',
+      { method: 'PUT', body: '[]' },
+      ['Action 1: unsupported HTTP method.', 'Action 1: HTTP JSON body must be an object.'],
+    ],
+    [
+      'a header line without a colon',
+      { headers: 'Accept' },
+      ['Action 1: Each HTTP header must use Name: Value.'],
+    ],
+    [
+      'a header line starting with a colon',
+      { headers: 'A: b\n:x' },
+      ['Action 1: Each HTTP header must use Name: Value.'],
+    ],
     ['headers of only white space', { headers: ' \n\t' }, []],
-    ['every finding at once, in rule order', { method: 'PATCH', url: 'x', body: '1', headers: 'bad', saveAs: '' }, [
-      'Action 1: Save response as is required.',
-      'Action 1: enter a complete URL.',
-      'Action 1: unsupported HTTP method.',
-      'Action 1: HTTP JSON body must be an object.',
-      'Action 1: Each HTTP header must use Name: Value.',
-    ]],
+    [
+      'every finding at once, in rule order',
+      { method: 'PATCH', url: 'x', body: '1', headers: 'bad', saveAs: '' },
+      [
+        'Action 1: Save response as is required.',
+        'Action 1: enter a complete URL.',
+        'Action 1: unsupported HTTP method.',
+        'Action 1: HTTP JSON body must be an object.',
+        'Action 1: Each HTTP header must use Name: Value.',
+      ],
+    ],
   ])('http-request with %s', (_, params, expected) => {
     expect(actionFindings([http(params)])).toEqual(expected);
   });
@@ -248,7 +385,11 @@ describe('document findings', () => {
     const shared = { inputType: 'Nothing', showInShareSheet: true, quickActionSurfaces: [] };
     const notShared = project([input]);
     const report = validateProject(project([input], 'Trip', shared), compileWorkflow(notShared));
-    expect(report).toEqual({ valid: false, errors: ['Not every action compiled into the workflow.'], actionCount: 1 });
+    expect(report).toEqual({
+      valid: false,
+      errors: ['Not every action compiled into the workflow.'],
+      actionCount: 1,
+    });
   });
 
   it('counts identifiers with white space before their string and refuses placeholders', () => {
@@ -266,7 +407,9 @@ describe('document findings', () => {
 
   it('gives every document finding after the action findings, in order', () => {
     const document = '<key>WFWorkflowActionIdentifier</key><string></string>';
-    expect(validateProject(project([{ kind: 'text', params: { text: '' } }, textAction], ''), document)).toEqual({
+    expect(
+      validateProject(project([{ kind: 'text', params: { text: '' } }, textAction], ''), document),
+    ).toEqual({
       valid: false,
       errors: [
         'Give the shortcut a name.',
@@ -285,8 +428,9 @@ describe('document findings', () => {
     const compiled = compileWorkflow(checked);
     const body = compiled.slice(compiled.indexOf('<plist'));
     expect(validateProject(checked, head + body).valid).toBe(true);
-    expect(validateProject(checked, head + body.replace('<string>x</string>', '<string>&x;</string>')).errors).toEqual([
-      'The generated Apple property list is malformed.',
-    ]);
+    expect(
+      validateProject(checked, head + body.replace('<string>x</string>', '<string>&x;</string>'))
+        .errors,
+    ).toEqual(['The generated Apple property list is malformed.']);
   });
 });

@@ -48,9 +48,12 @@ export function validateProject(project: ProjectDocument, compiled: string): Val
   project.actions.forEach((action, index) => {
     const definition = findActionDefinition(action.kind);
     const findings =
-      definition === undefined ? [`unsupported action “${action.kind}”.`] : checkAction(action, definition, defined);
+      definition === undefined
+        ? [`unsupported action “${action.kind}”.`]
+        : checkAction(action, definition, defined);
     for (const finding of findings) errors.push(`Action ${index + 1}: ${finding}`);
-    expectedActions += action.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
+    expectedActions +=
+      action.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
   });
 
   const { wellFormed, identifiers } = readWorkflowDocument(compiled, piecesOf(compiled));
@@ -71,7 +74,11 @@ function param(action: ProjectAction, key: string): string {
 }
 
 /** The findings about one catalogue action, without their "Action {n}: " prefix; grows `defined`. */
-function checkAction(action: ProjectAction, definition: ActionDefinition, defined: Set<string>): string[] {
+function checkAction(
+  action: ProjectAction,
+  definition: ActionDefinition,
+  defined: Set<string>,
+): string[] {
   const findings = checkFields(action, definition, defined);
 
   const schemes = URL_SCHEMES[action.kind];
@@ -83,10 +90,17 @@ function checkAction(action: ProjectAction, definition: ActionDefinition, define
   }
 
   if (action.kind === 'http-request') findings.push(...checkHttpRequest(action));
-  if (action.kind === 'find-health-samples' && !HEALTH_SAMPLE_TYPES.includes(param(action, 'sampleType'))) {
+  if (
+    action.kind === 'find-health-samples' &&
+    !HEALTH_SAMPLE_TYPES.includes(param(action, 'sampleType'))
+  ) {
     findings.push('unsupported Health sample type.');
   }
-  if (action.kind === 'format-date' && param(action, 'format') === 'Custom' && isBlank(param(action, 'custom'))) {
+  if (
+    action.kind === 'format-date' &&
+    param(action, 'format') === 'Custom' &&
+    isBlank(param(action, 'custom'))
+  ) {
     findings.push('enter a custom date format.');
   }
 
@@ -100,7 +114,11 @@ function checkAction(action: ProjectAction, definition: ActionDefinition, define
   return findings;
 }
 
-function checkFields(action: ProjectAction, definition: ActionDefinition, defined: Set<string>): string[] {
+function checkFields(
+  action: ProjectAction,
+  definition: ActionDefinition,
+  defined: Set<string>,
+): string[] {
   const findings: string[] = [];
   for (const field of definition.fields) {
     const value = param(action, field.key);
@@ -115,7 +133,12 @@ function checkFields(action: ProjectAction, definition: ActionDefinition, define
         `${field.label} must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.`,
       );
     }
-    if (field.type === 'number' && value !== '' && !value.includes('{{') && !isNonNegativeNumberText(value)) {
+    if (
+      field.type === 'number' &&
+      value !== '' &&
+      !value.includes('{{') &&
+      !isNonNegativeNumberText(value)
+    ) {
       findings.push(`${field.label} must be a non-negative number.`);
     }
   }
@@ -150,5 +173,7 @@ function failureOf(build: () => unknown): string | undefined {
 
 /** The field naming the variable an action defines; `set-variable` names it in `name`. */
 export function outputVariableField(definition: ActionDefinition): string | undefined {
-  return definition.outputVariableField ?? (definition.kind === 'set-variable' ? 'name' : undefined);
+  return (
+    definition.outputVariableField ?? (definition.kind === 'set-variable' ? 'name' : undefined)
+  );
 }

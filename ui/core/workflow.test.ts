@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { compileAction, compileWorkflow, createAction, createProject, defaultWorkflowSettings } from './index';
+import {
+  compileAction,
+  compileWorkflow,
+  createAction,
+  createProject,
+  defaultWorkflowSettings,
+} from './index';
 import type { ProjectAction, WorkflowSettings } from './index';
 import { piecesOf } from './workflow-pieces';
 
@@ -45,7 +51,11 @@ describe('compileWorkflow', () => {
     expect(compileWorkflow(createProject('x', []))).toBe(frame('', '<false/>', '', RUN_TYPES));
   });
 
-  const input: ProjectAction = { id: 'a1', kind: 'shortcut-input', params: { fallbackPrompt: 'Paste', saveAs: 'In' } };
+  const input: ProjectAction = {
+    id: 'a1',
+    kind: 'shortcut-input',
+    params: { fallbackPrompt: 'Paste', saveAs: 'In' },
+  };
   const settings = (inputType: string, showInShareSheet: boolean): WorkflowSettings => ({
     inputType,
     showInShareSheet,
@@ -61,8 +71,11 @@ describe('compileWorkflow', () => {
     ['lower-case text', settings('text', false), RUN_TYPES, ''],
   ])('follows the settings: %s', (_, workflow, types, inputClasses) => {
     const project = createProject('x', [input], workflow);
-    expect(compileWorkflow(project)).toBe(frame(compileAction(input, workflow), '<true/>', inputClasses, types));
-    const actionCount = compileWorkflow(project).split('<key>WFWorkflowActionIdentifier</key>').length - 1;
+    expect(compileWorkflow(project)).toBe(
+      frame(compileAction(input, workflow), '<true/>', inputClasses, types),
+    );
+    const actionCount =
+      compileWorkflow(project).split('<key>WFWorkflowActionIdentifier</key>').length - 1;
     expect(actionCount).toBe(workflow?.showInShareSheet ? 6 : 1);
   });
 
@@ -73,14 +86,19 @@ describe('compileWorkflow', () => {
       input,
     ];
     const text = compileWorkflow(createProject('x', actions, settings('Nothing', true)));
-    const list = text.slice(text.indexOf('<key>WFWorkflowActions</key>'), text.indexOf('<key>WFWorkflowClientRelease</key>'));
+    const list = text.slice(
+      text.indexOf('<key>WFWorkflowActions</key>'),
+      text.indexOf('<key>WFWorkflowClientRelease</key>'),
+    );
     expect(list.split('\n')).toHaveLength(3);
     expect(text.split('\n')).toHaveLength(5);
     expect(text.endsWith('</dict></plist>')).toBe(true);
   });
 
   it('copies characters XML does not allow unchanged', () => {
-    const text = compileWorkflow(createProject('x', [{ id: 'a1', kind: 'text', params: { text: 'a\u0001b' } }]));
+    const text = compileWorkflow(
+      createProject('x', [{ id: 'a1', kind: 'text', params: { text: 'a\u0001b' } }]),
+    );
     expect(text).toContain('<string>a\u0001b</string>');
   });
 
@@ -94,14 +112,25 @@ describe('compileWorkflow', () => {
   });
 
   it('compiles the same project to the same text every time', () => {
-    const project = createProject('x', [createAction('ask-input'), createAction('shortcut-input')], settings('Text', true));
+    const project = createProject(
+      'x',
+      [createAction('ask-input'), createAction('shortcut-input')],
+      settings('Text', true),
+    );
     expect(compileWorkflow(project)).toBe(compileWorkflow(structuredClone(project)));
   });
 
   it('keeps the pieces of its latest text only, one per project action between head and tail', () => {
-    const first = compileWorkflow(createProject('x', [createAction('text'), createAction('shortcut-input')]));
+    const first = compileWorkflow(
+      createProject('x', [createAction('text'), createAction('shortcut-input')]),
+    );
     expect(piecesOf(first).join('')).toBe(first);
-    expect(piecesOf(first).map((piece) => piece.startsWith('\n<dict>'))).toEqual([false, false, true, false]);
+    expect(piecesOf(first).map((piece) => piece.startsWith('\n<dict>'))).toEqual([
+      false,
+      false,
+      true,
+      false,
+    ]);
     const second = compileWorkflow(createProject('x', [createAction('wait')]));
     expect(piecesOf(second)).toHaveLength(3);
     expect(piecesOf(first)).toEqual([first]);

@@ -6,7 +6,5 @@ export async function openFileDialog(
   options: FileDialogOptions = {},
 ): Promise<string | string[] | undefined> {
   return (await hostBridge().request({ kind: 'open-file-dialog', options })) as
-    | string
-    | string[]
-    | undefined;
+    string | string[] | undefined;
 }

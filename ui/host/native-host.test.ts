@@ -107,12 +107,16 @@ describe('inside the native host', () => {
 
   it('resolves a cancelled dialog with no value and rejects a refused address', async () => {
     bridge.answer = async (message) => {
-      if (message.kind === 'open-url') throw 'Only http, https, mailto and tel addresses can be opened.';
+      if (message.kind === 'open-url')
+        throw 'Only http, https, mailto and tel addresses can be opened.';
       return undefined;
     };
     const api = await loadHostApi();
     await expect(api.openFileDialog({ title: 'Open project' })).resolves.toBeUndefined();
-    expect(bridge.sent[0]).toEqual({ kind: 'open-file-dialog', options: { title: 'Open project' } });
+    expect(bridge.sent[0]).toEqual({
+      kind: 'open-file-dialog',
+      options: { title: 'Open project' },
+    });
     await expect(api.openExternalUrl('file:///etc/passwd')).rejects.toBe(
       'Only http, https, mailto and tel addresses can be opened.',
     );
