@@ -1,0 +1,65 @@
+// The page's state: which screen is shown (`UiState`) and what lives for as
+// long as the page does (the project, the cloud row, the flags).
+import type { Session } from '@supabase/supabase-js';
+import {
+  createSampleProject,
+  defaultWorkflowSettings,
+  type ProjectAction,
+  type WorkflowSettings,
+} from '../core';
+
+/** Stands for "no account" in the local workspace; never sent anywhere, never read. */
+export interface LocalSession {
+  readonly local: true;
+}
+
+export const LOCAL_SESSION: LocalSession = Object.freeze({ local: true });
+
+export type WorkspaceSession = Session | LocalSession;
+
+export type UiState =
+  | { kind: 'loading'; message: string }
+  | { kind: 'signed-out'; message?: string; messageKind?: 'error' }
+  | {
+      kind: 'workspace';
+      session: WorkspaceSession;
+      message?: string;
+      warning?: string;
+      error?: string;
+    }
+  | { kind: 'error'; message: string };
+
+export const OPENING_MESSAGE = 'Opening Flowkiln…';
+
+export interface PageState {
+  uiState: UiState;
+  projectName: string;
+  projectActions: ProjectAction[];
+  projectWorkflow: WorkflowSettings;
+  /** Id of the cloud row of the last backup in this page's life. */
+  cloudProjectId: string | undefined;
+  /** Time of the last confirmed backup. */
+  cloudSavedAt: string | undefined;
+  /** Where "Insert into field" puts a variable; may have left the page since. */
+  lastFocusedField: HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement | undefined;
+  emailDialogOpen: boolean;
+  localWorkspace: boolean;
+  /** The current sign-in came through the password form. */
+  passwordSignIn: boolean;
+}
+
+export function initialPageState(): PageState {
+  const sample = createSampleProject();
+  return {
+    uiState: { kind: 'loading', message: OPENING_MESSAGE },
+    projectName: sample.name,
+    projectActions: sample.actions,
+    projectWorkflow: sample.workflow ?? defaultWorkflowSettings(),
+    cloudProjectId: undefined,
+    cloudSavedAt: undefined,
+    lastFocusedField: undefined,
+    emailDialogOpen: false,
+    localWorkspace: false,
+    passwordSignIn: false,
+  };
+}
