@@ -1,0 +1,49 @@
+// Starts the real page (state, operations and views) in the test's DOM.
+import type { App } from '../app/app';
+import { startPage } from '../app/start';
+import { revealNotice } from '../views/notices';
+import { render } from '../views/render';
+import { FakeCloud, settle } from './fake-cloud';
+
+export interface TestPage {
+  app: App;
+  cloud: FakeCloud;
+  root: HTMLElement;
+  click(selector: string): Promise<void>;
+  submit(formSelector: string, values: Record<string, string>): Promise<void>;
+  text(): string;
+}
+
+export async function startTestPage(cloud = new FakeCloud()): Promise<TestPage> {
+  document.body.innerHTML = '<div id="app"></div>';
+  const root = document.querySelector<HTMLElement>('#app')!;
+  const app = await startPage(
+    (started, element) => ({
+      render: () => render(started, element),
+      revealNotice: () => revealNotice(element),
+    }),
+    cloud.asClient(),
+  );
+  await settle();
+  return {
+    app,
+    cloud,
+    root,
+    async click(selector) {
+      const element = root.querySelector<HTMLElement>(selector);
+      if (!element) throw new Error(`No element ${selector} on screen.`);
+      element.click();
+      await settle();
+    },
+    async submit(formSelector, values) {
+      const form = root.querySelector<HTMLFormElement>(formSelector);
+      if (!form) throw new Error(`No form ${formSelector} on screen.`);
+      for (const [name, value] of Object.entries(values)) {
+        (form.elements.namedItem(name) as HTMLInputElement).value = value;
+      }
+      form.dispatchEvent(new Event('submit', { bubbles: true, cancelable: true }));
+      await settle();
+    },
+    text: () => root.textContent ?? '',
+  };
+}
