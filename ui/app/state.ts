@@ -34,6 +34,11 @@ export const OPENING_MESSAGE = 'Opening Flowkiln…';
 export interface PageState {
   uiState: UiState;
   projectName: string;
+  /**
+   * What the user typed into the name field since it was last taken into
+   * `projectName`, so a re-render does not lose it.
+   */
+  projectNameDraft: string | undefined;
   projectActions: ProjectAction[];
   projectWorkflow: WorkflowSettings;
   /** Id of the cloud row of the last backup in this page's life. */
@@ -53,6 +58,7 @@ export function initialPageState(): PageState {
   return {
     uiState: { kind: 'loading', message: OPENING_MESSAGE },
     projectName: sample.name,
+    projectNameDraft: undefined,
     projectActions: sample.actions,
     projectWorkflow: sample.workflow ?? defaultWorkflowSettings(),
     cloudProjectId: undefined,

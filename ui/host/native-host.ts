@@ -35,6 +35,10 @@ export interface FileDialogOptions {
 export type Unsubscribe = () => void;
 
 export interface HostApi {
+  saveUnsignedShortcut: typeof import('./commands').saveUnsignedShortcut;
+  signAndStageShortcut: typeof import('./commands').signAndStageShortcut;
+  saveProject: typeof import('./commands').saveProject;
+  readProject: typeof import('./commands').readProject;
   invokeCommand(name: string, args?: Record<string, unknown>): Promise<unknown>;
   openFileDialog(options?: FileDialogOptions): Promise<string | string[] | undefined>;
   openExternalUrl(url: string): Promise<void>;
@@ -69,7 +73,9 @@ export function loadHostApi(): Promise<HostApi> {
     import('./dialog'),
     import('./opener'),
     import('./deep-link'),
-  ]).then(([core, dialog, opener, deepLink]) => ({
+    import('./commands'),
+  ]).then(([core, dialog, opener, deepLink, commands]) => ({
+    ...commands,
     invokeCommand: core.invokeCommand,
     listenHostEvent: core.listenHostEvent,
     openFileDialog: dialog.openFileDialog,

@@ -10,6 +10,7 @@ import {
   toggleAnalytics,
 } from '../app/transitions';
 import { signInWithEmailLink, signInWithPasswordForm, signOutOrLeave } from '../cloud/sign-in';
+import { attachWorkspaceHandlers } from './editor/handlers';
 import { emailDialogMarkup } from './email-dialog';
 import { errorScreenMarkup } from './error-screen';
 import { frameMarkup } from './frame';
@@ -63,6 +64,7 @@ function attachHandlers(app: App, root: HTMLElement): void {
   on(root, 'workspace-sign-out-button', 'click', () => void signOutOrLeave(app));
   on(root, 'feedback-button', 'click', () => void openFeedbackPage());
   on(root, 'telemetry-toggle', 'click', () => toggleAnalytics(app));
+  attachWorkspaceHandlers(app, root);
   // A modal takes the keyboard: its one button gets focus.
   root.querySelector<HTMLElement>('#email-dialog-close')?.focus();
 }

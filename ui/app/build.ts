@@ -1,0 +1,110 @@
+// `runBuild`: Validate (compile, validate, save the unsigned file) or
+// Sign & stage (compile, validate, sign, stage in the cloud).
+import { trackEvent } from '../cloud/analytics';
+import { stageSignedBuild } from '../cloud/builds';
+import { compileWorkflow, sanitizeFileName, validateProject } from '../core';
+import { showState, type App } from './app';
+import { errorText } from './error-text';
+import { saveUnsignedFile, signShortcut } from './file-output';
+import { currentDocument, takeNameField } from './project';
+import type { UiState } from './state';
+import { SIGN_IN_INVITATION } from './transitions';
+
+export type BuildMode = 'validate' | 'sign';
+
+const SIGNING_OUTAGE = 'Signing is temporarily unavailable';
+
+export async function runBuild(
+  app: App,
+  mode: BuildMode,
+  button: HTMLButtonElement | undefined,
+): Promise<void> {
+  const page = app.page;
+  const started = page.uiState;
+  if (started.kind !== 'workspace') return;
+  const session = started.session;
+  takeNameField(page, false);
+  if (mode === 'sign') {
+    trackEvent(app.cloud, 'sign_export_attempted', {
+      action_count: page.projectActions.length,
+      local_mode: page.localWorkspace,
+    });
+  }
+  const stem = sanitizeFileName(page.projectName);
+  let compiled = '';
+  if (button) button.disabled = true;
+
+  let next: UiState;
+  try {
+    const document = currentDocument(page);
+    compiled = compileWorkflow(document);
+    const report = validateProject(document, compiled);
+    if (!report.valid) throw new Error(report.errors.join(' '));
+    const count = report.actionCount;
+    trackEvent(app.cloud, 'validation_succeeded', { action_count: count, build_mode: mode });
+
+    if (mode === 'sign' && page.localWorkspace) {
+      page.localWorkspace = false;
+      showState(app, {
+        kind: 'signed-out',
+        message: `Your project passed validation with ${count} Apple actions. ${SIGN_IN_INVITATION}`,
+      });
+      return;
+    }
+    if (mode === 'validate') {
+      const path = await saveUnsignedFile(stem, compiled);
+      next = {
+        kind: 'workspace',
+        session,
+        message: `Validated ${count} Apple actions. Unsigned build saved to ${path}.`,
+      };
+    } else {
+      const signed = await signShortcut(stem, compiled);
+      await stageSignedBuild(app.cloud, {
+        name: stem,
+        bytes: signed.bytes,
+        actionCount: count,
+        projectId: page.cloudProjectId,
+      });
+      trackEvent(app.cloud, 'shortcut_signed', { action_count: count, cloud_staged: true });
+      next = {
+        kind: 'workspace',
+        session,
+        message: `Validated ${count} Apple actions, signed successfully, and staged for iPhone and at ${signed.path}.`,
+      };
+    }
+  } catch (thrown) {
+    next = await failedBuildState(mode, session, stem, compiled, errorText(thrown));
+  }
+  showState(app, next);
+  if (next.kind === 'workspace' && (next.error !== undefined || next.warning !== undefined)) {
+    app.screen.revealNotice();
+  }
+}
+
+async function failedBuildState(
+  mode: BuildMode,
+  session: Extract<UiState, { kind: 'workspace' }>['session'],
+  stem: string,
+  compiled: string,
+  text: string,
+): Promise<UiState> {
+  if (mode === 'sign' && compiled !== '' && text.startsWith(SIGNING_OUTAGE)) {
+    try {
+      const path = await saveUnsignedFile(stem, compiled);
+      return {
+        kind: 'workspace',
+        session,
+        warning: `The community signing service is offline, so this Shortcut could not be staged for iPhone yet. Your validated unsigned Shortcut was saved to ${path}. You can keep editing, export the project, or retry signing later.`,
+      };
+    } catch (second) {
+      return {
+        kind: 'workspace',
+        session,
+        error: `Signing is offline, and the unsigned backup could not be saved. ${errorText(second)}`,
+      };
+    }
+  }
+  const lead = mode === 'sign' ? 'Shortcut was not staged. ' : 'Build needs attention. ';
+  return { kind: 'workspace', session, error: `${lead}${text}` };
+}

@@ -1,0 +1,39 @@
+// The four native commands, one typed function each. Loaded on demand inside
+// the host only; each rejects with the host's sentence unchanged.
+import { invokeCommand } from './core';
+
+export interface UnsignedShortcutRequest {
+  name: string;
+  xml: string;
+}
+
+export interface ProjectRequest {
+  name: string;
+  json: string;
+}
+
+export interface SavedFile {
+  path: string;
+}
+
+export interface SignedFile extends SavedFile {
+  /** The signed file's bytes exactly as the signing service answered them. */
+  bytes: number[];
+}
+
+export async function saveUnsignedShortcut(request: UnsignedShortcutRequest): Promise<SavedFile> {
+  return (await invokeCommand('save_unsigned_shortcut', { request })) as SavedFile;
+}
+
+export async function signAndStageShortcut(request: UnsignedShortcutRequest): Promise<SignedFile> {
+  return (await invokeCommand('sign_and_stage_shortcut', { request })) as SignedFile;
+}
+
+export async function saveProject(request: ProjectRequest): Promise<SavedFile> {
+  return (await invokeCommand('save_project', { request })) as SavedFile;
+}
+
+/** The text of the project file at `path`. */
+export async function readProject(path: string): Promise<string> {
+  return (await invokeCommand('read_project', { path })) as string;
+}
