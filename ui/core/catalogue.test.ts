@@ -13,7 +13,7 @@ import {
 const UUID_V4 = /^[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}$/;
 
 describe('ActionCatalogue', () => {
-  it('lists the 22 kinds in order with unique kinds', () => {
+  it('lists the kinds in order with unique kinds', () => {
     const kinds = ActionCatalogue.map((d) => d.kind);
     expect(kinds).toEqual([
       'capture-screen-text',
@@ -39,7 +39,7 @@ describe('ActionCatalogue', () => {
       'find-health-samples',
       'health-sample-detail',
     ]);
-    expect(new Set(kinds).size).toBe(22);
+    expect(new Set(kinds).size).toBe(kinds.length);
   });
 
   it('gives the categories in order of first appearance', () => {

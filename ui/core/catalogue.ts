@@ -19,16 +19,24 @@ interface FieldOptions {
   required?: boolean;
   variables?: boolean;
   options?: readonly string[];
+  urlSchemes?: readonly string[];
 }
 
+/** A field definition whose key keeps its literal type, so option look-ups are checked by key. */
+type KeyedField<Key extends string> = FieldDefinition & { readonly key: Key };
+
 // Builds a definition with both flags always present, so readers never meet undefined flags.
-function field(key: string, label: string, rest: FieldOptions): FieldDefinition {
+function field<const Key extends string>(
+  key: Key,
+  label: string,
+  rest: FieldOptions,
+): KeyedField<Key> {
   const { required = false, variables = false, ...other } = rest;
   return { key, label, ...other, required, variables };
 }
 
 /** A required variable-name field holding the action's output variable. */
-function saveAs(label: string, placeholder: string, defaultValue?: string): FieldDefinition {
+function saveAs(label: string, placeholder: string, defaultValue?: string): KeyedField<'saveAs'> {
   return field('saveAs', label, {
     type: 'variable-name',
     placeholder,
@@ -37,10 +45,18 @@ function saveAs(label: string, placeholder: string, defaultValue?: string): Fiel
   });
 }
 
+/** A required URL field that accepts the given schemes. */
+function url(placeholder: string, urlSchemes: readonly string[]): KeyedField<'url'> {
+  return field('url', 'URL', { placeholder, urlSchemes, required: true, variables: true });
+}
+
+const WEB_SCHEMES = ['https', 'http'];
 const EXAMPLE_SITE = 'https://example.com';
 const EXAMPLE_API = 'https://api.example.com/v1/items';
 
-const catalogue: ActionDefinition[] = [
+// A const table, so that its kinds form the type ActionKind: whatever must
+// cover every kind (the compilers, the test fixtures) is checked against it.
+const catalogue = [
   {
     kind: 'capture-screen-text',
     name: 'Capture Screen Text',
@@ -131,7 +147,7 @@ const catalogue: ActionDefinition[] = [
     name: 'Open URL',
     category: 'Web',
     description: 'Open a web page or supported URL scheme.',
-    fields: [field('url', 'URL', { placeholder: EXAMPLE_SITE, required: true, variables: true })],
+    fields: [url(EXAMPLE_SITE, [...WEB_SCHEMES, 'shortcuts'])],
   },
   {
     kind: 'clipboard-set',
@@ -241,10 +257,7 @@ const catalogue: ActionDefinition[] = [
     description: 'Download data from a URL using GET.',
     compiledActions: 2,
     outputVariableField: 'saveAs',
-    fields: [
-      field('url', 'URL', { placeholder: EXAMPLE_API, required: true, variables: true }),
-      saveAs('Save response as', 'Response'),
-    ],
+    fields: [url(EXAMPLE_API, WEB_SCHEMES), saveAs('Save response as', 'Response')],
   },
   {
     kind: 'http-request',
@@ -260,7 +273,7 @@ const catalogue: ActionDefinition[] = [
         required: true,
         options: ['GET', 'POST'],
       }),
-      field('url', 'URL', { placeholder: EXAMPLE_API, required: true, variables: true }),
+      url(EXAMPLE_API, WEB_SCHEMES),
       field('bodyType', 'Request body', {
         type: 'select',
         defaultValue: 'JSON',
@@ -363,7 +376,16 @@ const catalogue: ActionDefinition[] = [
       saveAs('Save detail as', 'Durations'),
     ],
   },
-];
+] as const satisfies readonly ActionDefinition[];
+
+/** The kinds of the catalogue. Project actions hold plain text, since imported files may hold any kind. */
+export type ActionKind = (typeof catalogue)[number]['kind'];
+
+/** The field keys of one kind. */
+export type FieldKey<Kind extends ActionKind> = Extract<
+  (typeof catalogue)[number],
+  { kind: Kind }
+>['fields'][number]['key'];
 
 // The catalogue is shared constant data: freeze it so no caller can change a definition.
 function deepFreeze<T>(value: T): T {
@@ -375,7 +397,7 @@ function deepFreeze<T>(value: T): T {
 }
 
 /** The action kinds a user can add, in display order. */
-export const ActionCatalogue: readonly ActionDefinition[] = deepFreeze(catalogue);
+export const ActionCatalogue: readonly ActionDefinition<ActionKind>[] = deepFreeze(catalogue);
 
 /** Categories in the order of their first appearance in the catalogue. */
 export const ACTION_CATEGORIES: readonly string[] = Object.freeze([
@@ -384,14 +406,34 @@ export const ACTION_CATEGORIES: readonly string[] = Object.freeze([
 
 // Compiling and validating look a kind up once per action; a map keeps that
 // constant-time. The first entry of a kind wins, as a scan in order would.
-const definitionsByKind = new Map<string, ActionDefinition>();
+const definitionsByKind = new Map<string, ActionDefinition<ActionKind>>();
 for (const definition of ActionCatalogue) {
   if (!definitionsByKind.has(definition.kind)) definitionsByKind.set(definition.kind, definition);
 }
 
 /** The definition with exactly this kind, or undefined. */
-export function findActionDefinition(kind: string): ActionDefinition | undefined {
+export function findActionDefinition(kind: string): ActionDefinition<ActionKind> | undefined {
   return definitionsByKind.get(kind);
+}
+
+/** The options of one field of a kind, in display order; empty when the field has none. */
+export function fieldOptions<Kind extends ActionKind>(
+  kind: Kind,
+  key: FieldKey<Kind>,
+): readonly string[] {
+  return findActionDefinition(kind)?.fields.find((f) => f.key === key)?.options ?? [];
+}
+
+/**
+ * The key of the field naming the variable an action defines. Set Variable's
+ * entry has no `outputVariableField`, as its definition is published without
+ * one; its variable is named in `name`.
+ */
+export function outputVariableField(definition: ActionDefinition): string | undefined {
+  return (
+    definition.outputVariableField ??
+    (definition.kind === ('set-variable' satisfies ActionKind) ? 'name' : undefined)
+  );
 }
 
 /** One member per field, in field order: the field's default or empty text. */

@@ -1,6 +1,6 @@
 import { describe, expect, it } from 'vitest';
 import { compileAction, healthTypeFilter } from './index';
-import type { ProjectAction, WorkflowSettings } from './index';
+import type { ActionKind, ProjectAction, WorkflowSettings } from './index';
 
 // Independent literal forms of the fragments, so expectations read as the output does.
 const A = (identifier: string, parameters: string) =>
@@ -48,7 +48,7 @@ describe('compileAction', () => {
     );
   });
 
-  it.each<[string, string, Record<string, unknown>, string]>([
+  it.each<[ActionKind, string, Record<string, unknown>, string]>([
     [
       'capture-screen-text',
       'takes a screenshot, then extracts and stores its text',

@@ -16,6 +16,7 @@ import {
 } from './encoding';
 import { splitLines } from './encoding-text';
 import { derivedUuid } from './encoding-uuid';
+import type { ActionKind } from './catalogue';
 import type { ProjectAction, WorkflowSettings } from './types';
 
 type Compiler = (action: ProjectAction, settings: WorkflowSettings | undefined) => string;
@@ -76,126 +77,85 @@ function formatDateParameters(action: ProjectAction): string {
 
 const extractText = paired('is.workflow.actions.extracttextfromimage', () => '');
 
-const compilers = new Map<string, Compiler>([
-  [
-    'capture-screen-text',
-    (action, settings) =>
-      actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
-  ],
-  ['shortcut-input', compileShortcutInput],
-  [
-    'text',
-    single('is.workflow.actions.gettext', (a) =>
-      textEntry('WFTextActionText', requiredParam(a, 'text')),
-    ),
-  ],
-  [
-    'show-result',
-    single('is.workflow.actions.showresult', (a) =>
-      textEntry('WFShowResultActionText', requiredParam(a, 'text')),
-    ),
-  ],
-  ['ask-input', paired('is.workflow.actions.ask', askParameters)],
-  [
-    'set-variable',
-    paired(
-      'is.workflow.actions.gettext',
-      (a) => textEntry('WFTextActionText', requiredParam(a, 'value')),
-      'name',
-    ),
-  ],
-  [
-    'open-url',
-    single(
-      'is.workflow.actions.openurl',
-      (a) => inputEntry('WFInput', requiredParam(a, 'url')) + `<key>Show-WFInput</key>${TRUE}`,
-    ),
-  ],
-  [
-    'clipboard-set',
-    single(
-      'is.workflow.actions.setclipboard',
-      (a) => inputEntry('WFInput', requiredParam(a, 'text')) + `<key>WFLocalOnly</key>${FALSE}`,
-    ),
-  ],
-  ['clipboard-get', paired('is.workflow.actions.getclipboard', () => '')],
-  [
-    'notification',
-    single(
-      'is.workflow.actions.notification',
-      (a) =>
-        textEntry('WFNotificationActionTitle', requiredParam(a, 'title')) +
-        textEntry('WFNotificationActionBody', requiredParam(a, 'body')),
-    ),
-  ],
+const compilers = {
+  'capture-screen-text': (action, settings) =>
+    actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
+  'shortcut-input': compileShortcutInput,
+  text: single('is.workflow.actions.gettext', (a) =>
+    textEntry('WFTextActionText', requiredParam(a, 'text')),
+  ),
+  'show-result': single('is.workflow.actions.showresult', (a) =>
+    textEntry('WFShowResultActionText', requiredParam(a, 'text')),
+  ),
+  'ask-input': paired('is.workflow.actions.ask', askParameters),
+  'set-variable': paired(
+    'is.workflow.actions.gettext',
+    (a) => textEntry('WFTextActionText', requiredParam(a, 'value')),
+    'name',
+  ),
+  'open-url': single(
+    'is.workflow.actions.openurl',
+    (a) => inputEntry('WFInput', requiredParam(a, 'url')) + `<key>Show-WFInput</key>${TRUE}`,
+  ),
+  'clipboard-set': single(
+    'is.workflow.actions.setclipboard',
+    (a) => inputEntry('WFInput', requiredParam(a, 'text')) + `<key>WFLocalOnly</key>${FALSE}`,
+  ),
+  'clipboard-get': paired('is.workflow.actions.getclipboard', () => ''),
+  notification: single(
+    'is.workflow.actions.notification',
+    (a) =>
+      textEntry('WFNotificationActionTitle', requiredParam(a, 'title')) +
+      textEntry('WFNotificationActionBody', requiredParam(a, 'body')),
+  ),
   // Braces in a comment are literal text, so no token processing.
-  [
-    'comment',
-    single('is.workflow.actions.comment', (a) =>
-      stringEntry('WFCommentActionText', requiredParam(a, 'text')),
-    ),
-  ],
-  [
-    'wait',
-    single('is.workflow.actions.delay', (a) =>
-      textEntry('WFDelayTime', requiredParam(a, 'seconds')),
-    ),
-  ],
-  [
-    'current-date',
-    paired('is.workflow.actions.date', () => stringEntry('WFDateActionMode', 'Current Date')),
-  ],
-  [
-    'share',
-    single('is.workflow.actions.share', (a) => inputEntry('WFInput', requiredParam(a, 'content'))),
-  ],
-  ['list', paired('is.workflow.actions.list', (a) => listItems(requiredParam(a, 'items')))],
-  [
-    'choose-list',
-    paired(
-      'is.workflow.actions.choosefromlist',
-      (a) =>
-        inputEntry('WFInput', requiredParam(a, 'list')) +
-        textEntry('WFChooseFromListActionPrompt', requiredParam(a, 'prompt')) +
-        `<key>WFChooseFromListActionSelectMultiple</key>${FALSE}<key>WFChooseFromListActionSelectAll</key>${FALSE}`,
-    ),
-  ],
-  [
-    'download-url',
-    paired(
-      'is.workflow.actions.downloadurl',
-      (a) => textEntry('WFURL', requiredParam(a, 'url')) + stringEntry('WFHTTPMethod', 'GET'),
-    ),
-  ],
-  ['http-request', paired('is.workflow.actions.downloadurl', httpRequestParameters)],
-  [
-    'select-file',
-    paired(
-      'is.workflow.actions.file.select',
-      (a) =>
-        `<key>SelectMultiple</key>${optionalParam(a, 'multiple') === 'Multiple files' ? TRUE : FALSE}`,
-    ),
-  ],
-  ['format-date', paired('is.workflow.actions.format.date', formatDateParameters)],
-  [
-    'find-health-samples',
-    paired(
-      'is.workflow.actions.filter.health.quantity',
-      (a) =>
-        healthTypeFilter(requiredParam(a, 'sampleType')) +
-        `<key>WFContentItemLimitEnabled</key>${FALSE}`,
-    ),
-  ],
-  [
-    'health-sample-detail',
-    paired(
-      'is.workflow.actions.properties.health.quantity',
-      (a) =>
-        stringEntry('WFContentItemPropertyName', requiredParam(a, 'detail')) +
-        inputEntry('WFInput', requiredParam(a, 'samples')),
-    ),
-  ],
-]);
+  comment: single('is.workflow.actions.comment', (a) =>
+    stringEntry('WFCommentActionText', requiredParam(a, 'text')),
+  ),
+  wait: single('is.workflow.actions.delay', (a) =>
+    textEntry('WFDelayTime', requiredParam(a, 'seconds')),
+  ),
+  'current-date': paired('is.workflow.actions.date', () =>
+    stringEntry('WFDateActionMode', 'Current Date'),
+  ),
+  share: single('is.workflow.actions.share', (a) =>
+    inputEntry('WFInput', requiredParam(a, 'content')),
+  ),
+  list: paired('is.workflow.actions.list', (a) => listItems(requiredParam(a, 'items'))),
+  'choose-list': paired(
+    'is.workflow.actions.choosefromlist',
+    (a) =>
+      inputEntry('WFInput', requiredParam(a, 'list')) +
+      textEntry('WFChooseFromListActionPrompt', requiredParam(a, 'prompt')) +
+      `<key>WFChooseFromListActionSelectMultiple</key>${FALSE}<key>WFChooseFromListActionSelectAll</key>${FALSE}`,
+  ),
+  'download-url': paired(
+    'is.workflow.actions.downloadurl',
+    (a) => textEntry('WFURL', requiredParam(a, 'url')) + stringEntry('WFHTTPMethod', 'GET'),
+  ),
+  'http-request': paired('is.workflow.actions.downloadurl', httpRequestParameters),
+  'select-file': paired(
+    'is.workflow.actions.file.select',
+    (a) =>
+      `<key>SelectMultiple</key>${optionalParam(a, 'multiple') === 'Multiple files' ? TRUE : FALSE}`,
+  ),
+  'format-date': paired('is.workflow.actions.format.date', formatDateParameters),
+  'find-health-samples': paired(
+    'is.workflow.actions.filter.health.quantity',
+    (a) =>
+      healthTypeFilter(requiredParam(a, 'sampleType')) +
+      `<key>WFContentItemLimitEnabled</key>${FALSE}`,
+  ),
+  'health-sample-detail': paired(
+    'is.workflow.actions.properties.health.quantity',
+    (a) =>
+      stringEntry('WFContentItemPropertyName', requiredParam(a, 'detail')) +
+      inputEntry('WFInput', requiredParam(a, 'samples')),
+  ),
+} satisfies Record<ActionKind, Compiler>;
+
+// A map, so that a kind such as "toString" finds nothing inherited.
+const compilersByKind = new Map<string, Compiler>(Object.entries(compilers));
 
 /**
  * The Apple action dictionaries of one project action, joined with nothing
@@ -203,7 +163,7 @@ const compilers = new Map<string, Compiler>([
  * Sheet fallback.
  */
 export function compileAction(action: ProjectAction, settings?: WorkflowSettings): string {
-  const compile = compilers.get(action.kind);
+  const compile = compilersByKind.get(action.kind);
   if (!compile) throw new Error(`Unsupported action: ${action.kind}`);
   // Imported files may hold any id; the derived UUIDs need text.
   if (typeof action.id !== 'string')

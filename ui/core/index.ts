@@ -19,6 +19,10 @@ export {
   createProject,
   defaultWorkflowSettings,
   createSampleProject,
+  fieldOptions,
+  outputVariableField,
+  type ActionKind,
+  type FieldKey,
 } from './catalogue';
 export { numberText } from './number-text';
 export {
@@ -43,7 +47,7 @@ export { compileAction } from './compile-action';
 export { headerDictionary, jsonBodyDictionary } from './compile-http';
 export { healthTypeFilter } from './compile-health';
 export { compileWorkflow } from './workflow';
-export { validateProject, outputVariableField, type ValidationReport } from './validate';
+export { validateProject, type ValidationReport } from './validate';
 export { parseProject, MAX_PROJECT_ACTIONS } from './project-format';
 export { migrateProjectV1, type ProjectDocumentV1 } from './project-format-v1';
 export { serializeProject } from './project-format-serialize';

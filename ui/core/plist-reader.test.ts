@@ -6,7 +6,7 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { SaxesParser } from 'saxes';
 import { afterAll, describe, expect, it } from 'vitest';
-import { ActionCatalogue } from './catalogue';
+import { ActionCatalogue, type ActionKind } from './catalogue';
 import type { WorkflowSettings } from './types';
 import { everyKindProject } from './validate-fixtures';
 import { compileWorkflow } from './workflow';
@@ -87,7 +87,7 @@ function readPlist(xml: string): Plist {
 }
 
 // The Apple actions each kind must produce, written out here rather than taken from the compiler.
-const IDENTIFIERS: Record<string, string[]> = {
+const IDENTIFIERS: Record<ActionKind, string[]> = {
   'capture-screen-text': ['takescreenshot', 'extracttextfromimage', 'setvariable'],
   'shortcut-input': ['setvariable'],
   text: ['gettext'],
@@ -149,7 +149,7 @@ describe('compiled documents read by plistutil', () => {
       ['WFStringContentItem'],
     ],
   ])('holds every kind’s actions %s', (name, workflow, types, inputClasses) => {
-    const project = everyKindProject(22, workflow);
+    const project = everyKindProject(undefined, workflow);
     const read = readPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<
       string,
       Plist
@@ -194,7 +194,7 @@ describe('compiled documents read by plistutil', () => {
   });
 
   it('refuses a document that is not well formed, so the check above can fail', () => {
-    const broken = compileWorkflow(everyKindProject(22)).replace('</string>', '</strin>');
+    const broken = compileWorkflow(everyKindProject()).replace('</string>', '</strin>');
     expect(() => roundTripThroughPlistutil(broken, 'broken')).toThrow(
       'plistutil could not read broken.',
     );

@@ -21,12 +21,14 @@ export interface FieldDefinition {
   readonly variables: boolean;
   /** The choices of a `select` field, in display order. */
   readonly options?: readonly string[];
+  /** The URL schemes the validator accepts in a URL field (lower case); absent on other fields. */
+  readonly urlSchemes?: readonly string[];
 }
 
-/** One entry of the action catalogue. */
-export interface ActionDefinition {
+/** One entry of the action catalogue; the catalogue's own entries narrow `Kind` to its kinds. */
+export interface ActionDefinition<Kind extends string = string> {
   /** Unique key, lower-case words joined by hyphens; stored in every ProjectAction. */
-  readonly kind: string;
+  readonly kind: Kind;
   readonly name: string;
   readonly category: string;
   readonly description: string;
@@ -54,7 +56,7 @@ export interface WorkflowSettings {
 export interface ProjectAction {
   /** A random v4 UUID for new actions; any text in imported files. Seeds the derived UUIDs. */
   id: string;
-  /** A catalogue `kind`. */
+  /** A catalogue `kind`; imported files may hold any text. */
   kind: string;
   /** Field key to value, stored exactly as typed (never trimmed). */
   params: Record<string, string>;

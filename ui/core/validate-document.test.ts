@@ -89,7 +89,7 @@ describe('readWorkflowDocument: well-formedness', () => {
   it('agrees with the parser on two thousand damaged compiled documents', () => {
     // A few kinds keep each parse short: text with entities and tokens, the Share Sheet block, a header list.
     const kinds = new Set(['shortcut-input', 'text', 'http-request']);
-    const project = everyKindProject(22, {
+    const project = everyKindProject(undefined, {
       inputType: 'Text',
       showInShareSheet: true,
       quickActionSurfaces: [],

@@ -1,5 +1,11 @@
 import { describe, expect, it } from 'vitest';
-import { createProject, createSampleProject, defaultWorkflowSettings } from './catalogue';
+import {
+  ActionCatalogue,
+  createProject,
+  createSampleProject,
+  defaultWorkflowSettings,
+  findActionDefinition,
+} from './catalogue';
 import type { ProjectAction, WorkflowSettings } from './types';
 import { validateProject } from './validate';
 import { everyKindProject } from './validate-fixtures';
@@ -74,16 +80,20 @@ describe('validateProject', () => {
     });
   });
 
+  // One of each kind holds every kind's Apple actions; Shortcut Input needs only
+  // one of its own outside the Share Sheet.
+  const everyKindActions = ActionCatalogue.reduce((sum, d) => sum + (d.compiledActions ?? 1), 0);
+  const shortcutInputActions = findActionDefinition('shortcut-input')?.compiledActions ?? 1;
   it.each([
-    ['without settings', undefined, 36],
-    ['run normally', defaultWorkflowSettings(), 36],
+    ['without settings', undefined, everyKindActions - shortcutInputActions + 1],
+    ['run normally', defaultWorkflowSettings(), everyKindActions - shortcutInputActions + 1],
     [
       'in the Share Sheet',
       { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
-      41,
+      everyKindActions,
     ],
   ])('accepts a project using every kind %s', (_, workflow, actionCount) => {
-    const checked = everyKindProject(22, workflow);
+    const checked = everyKindProject(undefined, workflow);
     expect(validateProject(checked, compileWorkflow(checked))).toEqual({
       valid: true,
       errors: [],

@@ -1,6 +1,11 @@
 // Decides whether a project may be saved or signed: every finding about the
 // project and its compiled document, as sentences for the user, in a fixed order.
-import { findActionDefinition } from './catalogue';
+import {
+  fieldOptions,
+  findActionDefinition,
+  outputVariableField,
+  type ActionKind,
+} from './catalogue';
 import { headerDictionary, jsonBodyDictionary } from './compile-http';
 import { findVariableTokens, isBlank, isVariableName } from './encoding-text';
 import type { ActionDefinition, ProjectAction, ProjectDocument } from './types';
@@ -16,20 +21,7 @@ export interface ValidationReport {
   actionCount: number;
 }
 
-const URL_SCHEMES: Readonly<Record<string, readonly string[]>> = {
-  'open-url': ['https', 'http', 'shortcuts'],
-  'download-url': ['https', 'http'],
-  'http-request': ['https', 'http'],
-};
-
-const HEALTH_SAMPLE_TYPES: readonly string[] = [
-  'Sleep',
-  'Heart Rate',
-  'Heart Rate Variability',
-  'Respiratory Rate',
-  'Steps',
-  'Active Calories',
-];
+const HEALTH_SAMPLE_TYPES = fieldOptions('find-health-samples', 'sampleType');
 
 /**
  * Checks a project against the document compiled from it. Never throws: every
@@ -53,7 +45,7 @@ export function validateProject(project: ProjectDocument, compiled: string): Val
         : checkAction(action, definition, defined);
     for (const finding of findings) errors.push(`Action ${index + 1}: ${finding}`);
     expectedActions +=
-      action.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
+      definition?.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
   });
 
   const { wellFormed, identifiers } = readWorkflowDocument(compiled, piecesOf(compiled));
@@ -76,28 +68,30 @@ function param(action: ProjectAction, key: string): string {
 /** The findings about one catalogue action, without their "Action {n}: " prefix; grows `defined`. */
 function checkAction(
   action: ProjectAction,
-  definition: ActionDefinition,
+  definition: ActionDefinition<ActionKind>,
   defined: Set<string>,
 ): string[] {
   const findings = checkFields(action, definition, defined);
 
-  const schemes = URL_SCHEMES[action.kind];
-  const url = param(action, 'url');
-  if (schemes !== undefined && !url.includes('{{')) {
+  // URL rules come after every field rule, whatever those reported.
+  for (const { key, urlSchemes } of definition.fields) {
+    const url = param(action, key);
+    if (urlSchemes === undefined || url.includes('{{')) continue;
     const scheme = urlScheme(url);
     if (scheme === undefined) findings.push('enter a complete URL.');
-    else if (!schemes.includes(scheme)) findings.push('URL scheme is not allowed.');
+    else if (!urlSchemes.includes(scheme)) findings.push('URL scheme is not allowed.');
   }
 
-  if (action.kind === 'http-request') findings.push(...checkHttpRequest(action));
+  const { kind } = definition;
+  if (kind === 'http-request') findings.push(...checkHttpRequest(action));
   if (
-    action.kind === 'find-health-samples' &&
+    kind === 'find-health-samples' &&
     !HEALTH_SAMPLE_TYPES.includes(param(action, 'sampleType'))
   ) {
     findings.push('unsupported Health sample type.');
   }
   if (
-    action.kind === 'format-date' &&
+    kind === 'format-date' &&
     param(action, 'format') === 'Custom' &&
     isBlank(param(action, 'custom'))
   ) {
@@ -169,11 +163,4 @@ function failureOf(build: () => unknown): string | undefined {
   } catch (error) {
     return error instanceof Error ? error.message : String(error);
   }
-}
-
-/** The field naming the variable an action defines; `set-variable` names it in `name`. */
-export function outputVariableField(definition: ActionDefinition): string | undefined {
-  return (
-    definition.outputVariableField ?? (definition.kind === 'set-variable' ? 'name' : undefined)
-  );
 }

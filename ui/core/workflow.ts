@@ -1,5 +1,6 @@
 // Wrapping the compiled actions in the workflow document.
 
+import type { ActionKind } from './catalogue';
 import { compileAction } from './compile-action';
 import type { ProjectDocument } from './types';
 import { rememberPieces } from './workflow-pieces';
@@ -20,7 +21,9 @@ export function compileWorkflow(project: ProjectDocument): string {
       ? '<string>ActionExtension</string>'
       : '<string>Watch</string><string>WFWorkflowTypeShowInSearch</string>';
   const inputClasses = settings?.inputType === 'Text' ? '<string>WFStringContentItem</string>' : '';
-  const usesShortcutInput = project.actions.some((action) => action.kind === 'shortcut-input');
+  const usesShortcutInput = project.actions.some(
+    (action) => action.kind === ('shortcut-input' satisfies ActionKind),
+  );
   const head = `${XML_DECLARATION}\n${DOCUMENT_TYPE}\n<plist version="1.0"><dict><key>WFWorkflowActions</key><array>`;
   // Top-level keys stand in ascending order, as Apple writes them.
   const tail =
