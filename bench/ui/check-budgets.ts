@@ -3,8 +3,8 @@
 import { readFileSync } from 'node:fs';
 
 const BUDGETS_MS: Record<string, number> = {
-  'compile and validate 500 actions > run normally': 5,
-  'compile and validate 500 actions > in the Share Sheet': 5,
+  'compile, validate and flat text of 500 actions > run normally': 10,
+  'compile, validate and flat text of 500 actions > in the Share Sheet': 10,
   'project file near 2,000,000 bytes > parseProject': 30,
   'project file near 2,000,000 bytes > serializeProject': 30,
 };

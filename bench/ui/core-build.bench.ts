@@ -1,6 +1,13 @@
-// compileWorkflow followed by validateProject of a 500-action project of every kind.
+// What a build makes the user wait for before anything is written: compileWorkflow,
+// validateProject and the flat text that is written out, for a 500-action project
+// of every kind.
 import { bench, describe } from 'vitest';
-import { compileWorkflow, validateProject, type WorkflowSettings } from '../../ui/core/index';
+import {
+  compileWorkflow,
+  validateProject,
+  type ProjectDocument,
+  type WorkflowSettings,
+} from '../../ui/core/index';
 import { everyKindProject } from '../../ui/core/validate-fixtures';
 
 const shared: WorkflowSettings = {
@@ -17,29 +24,29 @@ function validProject(workflow?: WorkflowSettings) {
   return project;
 }
 
-describe('compile and validate 500 actions', () => {
+// Holds what each run read, so that no step can be skipped as unused.
+const sink = { read: 0 };
+
+/** The build's steps up to the text it writes out. */
+function build(project: ProjectDocument): void {
+  const text = compileWorkflow(project);
+  const { actionCount } = validateProject(project, text);
+  // A text joined by concatenation is copied flat when first read; every
+  // writer reads it, so that copy counts here whoever makes it.
+  sink.read += actionCount + text.charCodeAt(text.length - 1);
+}
+
+describe('compile, validate and flat text of 500 actions', () => {
   const normal = validProject();
   const inShareSheet = validProject(shared);
 
-  bench('run normally', () => {
-    validateProject(normal, compileWorkflow(normal));
-  });
+  bench('run normally', () => build(normal));
 
-  bench('in the Share Sheet', () => {
-    validateProject(inShareSheet, compileWorkflow(inShareSheet));
-  });
+  bench('in the Share Sheet', () => build(inShareSheet));
 
-  // Not budgeted on its own: shows how the figures split between the two steps.
+  // Not budgeted on its own: shows how the figures split between the steps.
   const compiled = compileWorkflow(inShareSheet);
   bench('validateProject alone', () => {
     validateProject(inShareSheet, compiled);
-  });
-
-  // Not budgeted: the validator reads the compiler's pieces, so the copy into
-  // one flat text falls to whoever writes the document out; this shows its cost.
-  bench('in the Share Sheet, then read as one text', () => {
-    const text = compileWorkflow(inShareSheet);
-    validateProject(inShareSheet, text);
-    text.charCodeAt(0);
   });
 });

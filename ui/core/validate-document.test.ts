@@ -16,11 +16,6 @@ const reference = (text: string) => ({
   identifiers: findActionIdentifiers(text),
 });
 
-/** The text cut before each position in `cuts` (ascending). */
-function cut(text: string, cuts: number[]): string[] {
-  return [0, ...cuts].map((from, i) => text.slice(from, i < cuts.length ? cuts[i] : text.length));
-}
-
 describe('readWorkflowDocument: well-formedness', () => {
   it.each<[string, string, boolean]>([
     [
@@ -130,17 +125,10 @@ describe('readWorkflowDocument: well-formedness', () => {
       const damaged =
         original.slice(0, at) + (next(2) === 0 ? piece : '') + original.slice(at + removed);
       const expected = reference(damaged);
-      // Cuts after a ">" keep the quick scan going; cuts anywhere else make it give up.
-      const afterTag = damaged.indexOf('>', next(damaged.length)) + 1;
-      const anywhere = next(damaged.length + 1);
-      const cuts = [...new Set([afterTag, anywhere])].filter((c) => c > 0).sort((a, b) => a - b);
-      for (const pieces of [[damaged], cut(damaged, cuts)]) {
-        const reading = readWorkflowDocument(damaged, pieces);
-        if (JSON.stringify(reading) !== JSON.stringify(expected)) {
-          throw new Error(
-            `Disagreement at ${at} cut at ${cuts} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`,
-          );
-        }
+      if (JSON.stringify(readWorkflowDocument(damaged)) !== JSON.stringify(expected)) {
+        throw new Error(
+          `Disagreement at ${at} with ${JSON.stringify(damaged.slice(at - 30, at + 30))}`,
+        );
       }
       if (expected.wellFormed && damaged !== original) acceptedDamaged += 1;
     }
@@ -184,20 +172,7 @@ describe('readWorkflowDocument: action identifiers', () => {
       doc('<key version="1.0">WFWorkflowActionIdentifier</key><string>a</string>'),
     ],
   ])('%s', (_, text) => {
-    expect(plainDocumentIdentifiers([text])).toEqual(findActionIdentifiers(text));
-  });
-
-  it('finds in pieces what it finds in the joined text, and gives up at a cut inside text', () => {
-    const text = doc(`<dict>${id(' ')}</dict>`);
-    // The prolog stays whole in the first piece.
-    const afterEachTag = [...text.matchAll(/>/g)].map((match) => match.index + 1).slice(2, -1);
-    expect(plainDocumentIdentifiers(cut(text, afterEachTag))).toEqual(['a.b']);
-    const insideIdentifier = text.indexOf('a.b') + 1;
-    expect(plainDocumentIdentifiers(cut(text, [insideIdentifier]))).toBeUndefined();
-    expect(readWorkflowDocument(text, cut(text, [insideIdentifier]))).toEqual({
-      wellFormed: true,
-      identifiers: ['a.b'],
-    });
+    expect(plainDocumentIdentifiers(text)).toEqual(findActionIdentifiers(text));
   });
 
   it('leaves a pattern match inside the document type declaration to the pattern', () => {

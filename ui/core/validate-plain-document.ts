@@ -72,16 +72,10 @@ function nameEnd(text: string, at: number): number {
   }
 }
 
-/** Whether text[at, at + length) equals other[otherAt, otherAt + length). */
-function sameName(
-  text: string,
-  at: number,
-  other: string,
-  otherAt: number,
-  length: number,
-): boolean {
+/** Whether text[at, at + length) equals text[otherAt, otherAt + length). */
+function sameName(text: string, at: number, otherAt: number, length: number): boolean {
   for (let k = 0; k < length; k += 1) {
-    if (text.charCodeAt(at + k) !== other.charCodeAt(otherAt + k)) return false;
+    if (text.charCodeAt(at + k) !== text.charCodeAt(otherAt + k)) return false;
   }
   return true;
 }
@@ -92,8 +86,7 @@ function commonTagName(text: string, at: number): number {
   const name = first === 0x6b ? KEY : first === 0x73 ? STRING : first === 0x64 ? DICT : OTHER;
   if (name === OTHER) return OTHER;
   const length = COMMON_NAMES[name].length;
-  return sameName(text, at + 1, COMMON_NAMES[name], 1, length - 1) &&
-    text.charCodeAt(at + length) === GREATER_THAN
+  return text.startsWith(COMMON_NAMES[name], at) && text.charCodeAt(at + length) === GREATER_THAN
     ? name
     : OTHER;
 }
@@ -106,109 +99,96 @@ function isName(text: string, at: number, length: number, name: string): boolean
  * The action identifiers of a document that is certainly well-formed: the
  * compiler's prolog, one root element of plain tags (no attribute but
  * version="1.0"), text holding only the predefined entities, and only white
- * space outside the root. The document is given as pieces that join into it;
- * every piece but the last must end with a tag. Undefined means "not this
- * plain form", not "malformed".
+ * space outside the root. Undefined means "not this plain form", not
+ * "malformed".
  */
-export function plainDocumentIdentifiers(pieces: readonly string[]): string[] | undefined {
-  const prolog = pieces.length === 0 ? null : PROLOG.exec(pieces[0]);
-  if (prolog === null) return undefined;
+export function plainDocumentIdentifiers(text: string): string[] | undefined {
+  const prolog = PROLOG.exec(text);
+  if (prolog === null || !hasPlainCharacters(text)) return undefined;
   const identifiers: string[] = [];
-  // Open elements, innermost last, each as its name's code and its piece and the position and length of its name.
+  // Open elements, innermost last, each as its name's code and the position and length of its name.
   const openName: number[] = [];
-  const openPiece: string[] = [];
   const openAt: number[] = [];
   const openLength: number[] = [];
   let depth = 0;
   let rootSeen = false;
   let step = NOTHING;
-  for (let p = 0; p < pieces.length; p += 1) {
-    const piece = pieces[p];
-    if (!hasPlainCharacters(piece)) return undefined;
-    let at = p === 0 ? prolog[0].length : 0;
-    let ampersand = piece.indexOf('&', at);
-    for (;;) {
-      // piece[at, lt) is the text before the tag at `lt`; most tags follow another directly.
-      const lt = piece.charCodeAt(at) === LESS_THAN ? at : piece.indexOf('<', at);
-      if (lt === -1) break;
-      if (lt !== at) {
-        if (depth === 0 && !covers(XML_SPACE, piece, at, lt)) return undefined;
-        while (ampersand !== -1 && ampersand < lt) {
-          if (!isEntityAt(piece, ampersand)) return undefined;
-          ampersand = piece.indexOf('&', ampersand + 1);
-        }
+  let at = prolog[0].length;
+  let ampersand = text.indexOf('&', at);
+  for (;;) {
+    // text[at, lt) is the text before the tag at `lt`; most tags follow another directly.
+    const lt = text.charCodeAt(at) === LESS_THAN ? at : text.indexOf('<', at);
+    if (lt === -1) break;
+    if (lt !== at) {
+      if (depth === 0 && !covers(XML_SPACE, text, at, lt)) return undefined;
+      while (ampersand !== -1 && ampersand < lt) {
+        if (!isEntityAt(text, ampersand)) return undefined;
+        ampersand = text.indexOf('&', ampersand + 1);
       }
-      let end: number;
-      if (piece.charCodeAt(lt + 1) === SLASH) {
-        if (depth === 0) return undefined;
-        depth -= 1;
-        const nameAt = lt + 2;
-        const length = openLength[depth];
-        end = nameAt + length;
-        if (
-          !sameName(piece, nameAt, openPiece[depth], openAt[depth], length) ||
-          piece.charCodeAt(end) !== GREATER_THAN
-        ) {
-          return undefined;
-        }
-        const name = openName[depth];
-        if (step === STRING_OPENED && name === STRING) identifiers.push(piece.slice(at, lt));
-        const keyClosed =
-          step === KEY_OPENED && name === KEY && isName(piece, at, lt - at, IDENTIFIER_KEY);
-        step = keyClosed ? KEY_CLOSED : NOTHING;
-      } else {
-        const nameAt = lt + 1;
-        let name = commonTagName(piece, nameAt);
-        let length: number;
-        // The identifier pattern names <key> and <string> literally: no attribute, not empty.
-        let literal = true;
-        let empty = false;
-        if (name !== OTHER) {
-          length = COMMON_NAMES[name].length;
-          end = nameAt + length;
-        } else {
-          end = nameEnd(piece, nameAt);
-          if (end === nameAt) return undefined;
-          length = end - nameAt;
-          name = isName(piece, nameAt, length, 'key')
-            ? KEY
-            : isName(piece, nameAt, length, 'string')
-              ? STRING
-              : OTHER;
-          // Most tags end right after their name.
-          if (piece.charCodeAt(end) !== GREATER_THAN) {
-            const attribute = piece.startsWith(PLAIN_ATTRIBUTE, end);
-            if (attribute) end += PLAIN_ATTRIBUTE.length;
-            empty = piece.charCodeAt(end) === SLASH;
-            if (empty) end += 1;
-            if (piece.charCodeAt(end) !== GREATER_THAN) return undefined;
-            literal = !attribute && !empty;
-          }
-        }
-        if (depth === 0) {
-          if (rootSeen) return undefined;
-          rootSeen = true;
-        }
-        if (!empty) {
-          openName[depth] = name;
-          openPiece[depth] = piece;
-          openAt[depth] = nameAt;
-          openLength[depth] = length;
-          depth += 1;
-        }
-        if (literal && step === KEY_CLOSED && name === STRING) {
-          step = at === lt || covers(PATTERN_SPACE, piece, at, lt) ? STRING_OPENED : NOTHING;
-        } else {
-          step = literal && name === KEY ? KEY_OPENED : NOTHING;
-        }
-      }
-      at = end + 1;
     }
-    // Text, a reference or a surrogate pair never runs across a join, so each piece's checks hold for the whole.
-    const last = p === pieces.length - 1;
-    if (!last && at !== piece.length) return undefined;
-    if (last && !(rootSeen && depth === 0 && covers(XML_SPACE, piece, at, piece.length)))
-      return undefined;
+    let end: number;
+    if (text.charCodeAt(lt + 1) === SLASH) {
+      if (depth === 0) return undefined;
+      depth -= 1;
+      const nameAt = lt + 2;
+      const length = openLength[depth];
+      end = nameAt + length;
+      if (!sameName(text, nameAt, openAt[depth], length) || text.charCodeAt(end) !== GREATER_THAN) {
+        return undefined;
+      }
+      const name = openName[depth];
+      if (step === STRING_OPENED && name === STRING) identifiers.push(text.slice(at, lt));
+      const keyClosed =
+        step === KEY_OPENED && name === KEY && isName(text, at, lt - at, IDENTIFIER_KEY);
+      step = keyClosed ? KEY_CLOSED : NOTHING;
+    } else {
+      const nameAt = lt + 1;
+      let name = commonTagName(text, nameAt);
+      let length: number;
+      // The identifier pattern names <key> and <string> literally: no attribute, not empty.
+      let literal = true;
+      let empty = false;
+      if (name !== OTHER) {
+        length = COMMON_NAMES[name].length;
+        end = nameAt + length;
+      } else {
+        end = nameEnd(text, nameAt);
+        if (end === nameAt) return undefined;
+        length = end - nameAt;
+        name = isName(text, nameAt, length, 'key')
+          ? KEY
+          : isName(text, nameAt, length, 'string')
+            ? STRING
+            : OTHER;
+        // Most tags end right after their name.
+        if (text.charCodeAt(end) !== GREATER_THAN) {
+          const attribute = text.startsWith(PLAIN_ATTRIBUTE, end);
+          if (attribute) end += PLAIN_ATTRIBUTE.length;
+          empty = text.charCodeAt(end) === SLASH;
+          if (empty) end += 1;
+          if (text.charCodeAt(end) !== GREATER_THAN) return undefined;
+          literal = !attribute && !empty;
+        }
+      }
+      if (depth === 0) {
+        if (rootSeen) return undefined;
+        rootSeen = true;
+      }
+      if (!empty) {
+        openName[depth] = name;
+        openAt[depth] = nameAt;
+        openLength[depth] = length;
+        depth += 1;
+      }
+      if (literal && step === KEY_CLOSED && name === STRING) {
+        step = at === lt || covers(PATTERN_SPACE, text, at, lt) ? STRING_OPENED : NOTHING;
+      } else {
+        step = literal && name === KEY ? KEY_OPENED : NOTHING;
+      }
+    }
+    at = end + 1;
   }
-  return identifiers;
+  return rootSeen && depth === 0 && covers(XML_SPACE, text, at, text.length)
+    ? identifiers
+    : undefined;
 }

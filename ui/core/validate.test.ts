@@ -101,18 +101,6 @@ describe('validateProject', () => {
     });
   });
 
-  it("reports the same on the compiler's latest text as on a text compiled earlier", () => {
-    const checked = project(
-      [{ kind: 'text', params: { text: 'a & b' } }, setVariable('1st'), wait('x')],
-      ' ',
-    );
-    const compiled = compileWorkflow(checked);
-    const fromPieces = validateProject(checked, compiled);
-    compileWorkflow(createSampleProject());
-    expect(validateProject(checked, compiled)).toEqual(fromPieces);
-    expect(fromPieces.actionCount).toBe(4);
-  });
-
   it('accepts the sample project and leaves it unchanged', () => {
     const sample = createSampleProject();
     const before = structuredClone(sample);

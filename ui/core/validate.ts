@@ -11,7 +11,6 @@ import { findVariableTokens, isBlank, isVariableName } from './encoding-text';
 import type { ActionDefinition, ProjectAction, ProjectDocument } from './types';
 import { readWorkflowDocument } from './validate-document';
 import { isNonNegativeNumberText, urlScheme } from './validate-values';
-import { piecesOf } from './workflow-pieces';
 
 export interface ValidationReport {
   /** True exactly when `errors` is empty. */
@@ -48,7 +47,7 @@ export function validateProject(project: ProjectDocument, compiled: string): Val
       definition?.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
   });
 
-  const { wellFormed, identifiers } = readWorkflowDocument(compiled, piecesOf(compiled));
+  const { wellFormed, identifiers } = readWorkflowDocument(compiled);
   if (!wellFormed) errors.push('The generated Apple property list is malformed.');
   if (identifiers.length !== expectedActions) {
     errors.push('Not every action compiled into the workflow.');

@@ -7,7 +7,6 @@ import {
   defaultWorkflowSettings,
 } from './index';
 import type { ProjectAction, WorkflowSettings } from './index';
-import { piecesOf } from './workflow-pieces';
 
 const HEAD =
   '<?xml version="1.0" encoding="UTF-8"?>\n' +
@@ -118,21 +117,5 @@ describe('compileWorkflow', () => {
       settings('Text', true),
     );
     expect(compileWorkflow(project)).toBe(compileWorkflow(structuredClone(project)));
-  });
-
-  it('keeps the pieces of its latest text only, one per project action between head and tail', () => {
-    const first = compileWorkflow(
-      createProject('x', [createAction('text'), createAction('shortcut-input')]),
-    );
-    expect(piecesOf(first).join('')).toBe(first);
-    expect(piecesOf(first).map((piece) => piece.startsWith('\n<dict>'))).toEqual([
-      false,
-      false,
-      true,
-      false,
-    ]);
-    const second = compileWorkflow(createProject('x', [createAction('wait')]));
-    expect(piecesOf(second)).toHaveLength(3);
-    expect(piecesOf(first)).toEqual([first]);
   });
 });

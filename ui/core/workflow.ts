@@ -3,7 +3,6 @@
 import type { ActionKind } from './catalogue';
 import { compileAction } from './compile-action';
 import type { ProjectDocument } from './types';
-import { rememberPieces } from './workflow-pieces';
 
 const XML_DECLARATION = '<?xml version="1.0" encoding="UTF-8"?>';
 const DOCUMENT_TYPE =
@@ -40,23 +39,13 @@ export function compileWorkflow(project: ProjectDocument): string {
     '<key>WFWorkflowOutputContentItemClasses</key><array/>' +
     `<key>WFWorkflowTypes</key><array>${types}</array>` +
     '</dict></plist>';
-  // Plain concatenation of the pieces: the engine copies the whole document
-  // into one flat text only once, when it is first read. Joining per step
-  // would copy this large text several times. The validator reads the pieces,
-  // so that copy is left to whoever writes the document out.
-  const pieces = [head];
-  let actions = '';
+  // One join copies every action's many small parts once into one flat text,
+  // which the validator reads and the build writes out as it is.
+  const parts = [head];
   for (const action of project.actions) {
-    // join copies the action's many small joined parts straight into one flat
-    // text. The validator must read every character of each piece, and a piece
-    // left as joined parts would be copied when first read and then reached
-    // through a wrapper on every character, which costs about a sixth more.
-    const piece = [pieces.length === 1 ? '' : '\n', compileAction(action, settings)].join('');
-    pieces.push(piece);
-    actions += piece;
+    if (parts.length > 1) parts.push('\n');
+    parts.push(compileAction(action, settings));
   }
-  pieces.push(tail);
-  const text = head + actions + tail;
-  rememberPieces(text, pieces);
-  return text;
+  parts.push(tail);
+  return parts.join('');
 }
