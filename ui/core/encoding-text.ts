@@ -1,6 +1,6 @@
 // Text rules shared across the authoring core: lines of multi-line values,
 // the white-space set used wherever text is trimmed, `{{Name}}` variable
-// tokens and the variable-name rule.
+// tokens, the variable-name rule and lone surrogates.
 
 const LINE_BREAK = /\r?\n/;
 
@@ -70,4 +70,19 @@ export function findVariableTokens(text: string): readonly VariableToken[] {
 /** True when the whole text is one variable name (no braces; trailing spaces belong to it). */
 export function isVariableName(text: string): boolean {
   return VARIABLE_NAME.test(text);
+}
+
+// In a Unicode pattern a paired surrogate is part of one character; only a lone one reads as a surrogate.
+const LONE_SURROGATE = /\p{Cs}/u;
+
+/**
+ * True when the text holds a surrogate that is not half of a pair: no XML 1.0
+ * character, and UTF-8 cannot carry it. The engine's own check is used where
+ * it has one, as it reads a long text several times faster.
+ */
+export function hasLoneSurrogate(text: string): boolean {
+  const probe = text as unknown as { isWellFormed?: () => boolean };
+  return typeof probe.isWellFormed === 'function'
+    ? !probe.isWellFormed()
+    : LONE_SURROGATE.test(text);
 }

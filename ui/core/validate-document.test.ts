@@ -43,6 +43,9 @@ describe('readWorkflowDocument: well-formedness', () => {
     ['U+FFFE', doc('<string>\uFFFE</string>'), false],
     ['a lone high surrogate', doc('<string>\uD800</string>'), false],
     ['a lone low surrogate', doc('<string>\uDC00x</string>'), false],
+    // The parser alone would join the lone half with the letter after it.
+    ['a lone high surrogate before a letter', doc('<string>a\uD800b</string>'), false],
+    ['a surrogate pair the wrong way round', doc('<string>\uDE00\uD83D</string>'), false],
     ['a bare ampersand', doc('<string>a & b</string>'), false],
     ['an unknown entity', doc('<string>&nbsp;</string>'), false],
     ['a bare "<"', doc('<string>a < b</string>'), false],

@@ -1,5 +1,6 @@
 // Checks of the compiled workflow document as a whole.
 import { SaxesParser } from 'saxes';
+import { hasLoneSurrogate } from './encoding-text';
 import { plainDocumentIdentifiers } from './validate-plain-document';
 
 export interface DocumentReading {
@@ -23,6 +24,9 @@ export function readWorkflowDocument(text: string): DocumentReading {
 
 /** The parser's verdict alone. XML 1.0 rules hold even where the declaration names another version. */
 export function parsesAsXml(text: string): boolean {
+  // The parser joins a high surrogate with whatever unit follows it, so it
+  // would let a lone one through.
+  if (hasLoneSurrogate(text)) return false;
   // Without an error handler the parser throws at the first error.
   const parser = new SaxesParser({
     position: false,

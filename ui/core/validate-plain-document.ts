@@ -2,6 +2,8 @@
 // and the Apple action identifiers in one pass, and gives up on anything else,
 // which the parser then decides.
 
+import { hasLoneSurrogate } from './encoding-text';
+
 // Characters outside XML 1.0's Char production, apart from surrogates (paired
 // ones are allowed; lone ones are caught separately). Listed rather than written
 // as a negated class, which the engine scans for about a third more slowly.
@@ -38,15 +40,9 @@ const KEY_OPENED = 1;
 const KEY_CLOSED = 2;
 const STRING_OPENED = 3;
 
-/** Paired surrogates only; false where the engine cannot tell, so the parser decides. */
-function hasNoLoneSurrogate(text: string): boolean {
-  const probe = text as unknown as { isWellFormed?: () => boolean };
-  return typeof probe.isWellFormed === 'function' && probe.isWellFormed();
-}
-
 /** Only characters XML 1.0 allows, surrogates paired, and no "]]>" (which text may not hold). */
 function hasPlainCharacters(text: string): boolean {
-  return !NOT_XML_CHAR.test(text) && hasNoLoneSurrogate(text) && !text.includes(']]>');
+  return !NOT_XML_CHAR.test(text) && !hasLoneSurrogate(text) && !text.includes(']]>');
 }
 
 /** Whether `pattern` (sticky) covers the whole of text[from, to). */

@@ -371,11 +371,32 @@ describe('action findings', () => {
 describe('document findings', () => {
   const textAction = { kind: 'text', params: { text: 'x' } };
 
-  it('reports a value that XML 1.0 does not allow as a malformed property list', () => {
-    const checked = project([{ kind: 'text', params: { text: 'bell \u0001' } }]);
-    expect(validateProject(checked, compileWorkflow(checked)).errors).toEqual([
-      'The generated Apple property list is malformed.',
-    ]);
+  // UTF-8 cannot carry a lone surrogate either, so the file written would not be the text checked.
+  it.each<[string, string, string[]]>([
+    ['U+0001', 'bell \u0001', ['The generated Apple property list is malformed.']],
+    ['U+FFFF', 'x\uFFFF', ['The generated Apple property list is malformed.']],
+    [
+      'a lone high surrogate before a letter',
+      'a\uD800b',
+      ['The generated Apple property list is malformed.'],
+    ],
+    [
+      'a lone high surrogate at the end',
+      'a\uDBFF',
+      ['The generated Apple property list is malformed.'],
+    ],
+    ['a lone low surrogate', '\uDFFFz', ['The generated Apple property list is malformed.']],
+    [
+      'a surrogate pair the wrong way round',
+      '\uDE00\uD83D',
+      ['The generated Apple property list is malformed.'],
+    ],
+    ['a surrogate pair', 'smile \uD83D\uDE00', []],
+  ])('judges a value holding %s', (_, text, errors) => {
+    for (const kind of ['text', 'comment']) {
+      const checked = project([{ kind, params: { text } }]);
+      expect(validateProject(checked, compileWorkflow(checked)).errors, kind).toEqual(errors);
+    }
   });
 
   it('compares found and expected actions, following the Share Sheet setting', () => {
