@@ -82,15 +82,18 @@ describe('validateProject', () => {
 
   // One of each kind holds every kind's Apple actions; Shortcut Input needs only
   // one of its own outside the Share Sheet.
-  const everyKindActions = ActionCatalogue.reduce((sum, d) => sum + (d.compiledActions ?? 1), 0);
+  const appleActionsOfEveryKind = ActionCatalogue.reduce(
+    (sum, d) => sum + (d.compiledActions ?? 1),
+    0,
+  );
   const shortcutInputActions = findActionDefinition('shortcut-input')?.compiledActions ?? 1;
   it.each([
-    ['without settings', undefined, everyKindActions - shortcutInputActions + 1],
-    ['run normally', defaultWorkflowSettings(), everyKindActions - shortcutInputActions + 1],
+    ['without settings', undefined, appleActionsOfEveryKind - shortcutInputActions + 1],
+    ['run normally', defaultWorkflowSettings(), appleActionsOfEveryKind - shortcutInputActions + 1],
     [
       'in the Share Sheet',
       { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
-      everyKindActions,
+      appleActionsOfEveryKind,
     ],
   ])('accepts a project using every kind %s', (_, workflow, actionCount) => {
     const checked = everyKindProject(undefined, workflow);
