@@ -7,5 +7,7 @@ export default defineConfig({
   test: {
     include: [],
     benchmark: { include: ['bench/ui/**/*.bench.ts'] },
+    // One file at a time, so that no benchmark competes with another for the cores.
+    fileParallelism: false,
   },
 });
