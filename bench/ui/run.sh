@@ -7,3 +7,5 @@ report=build/bench/ui.json
 mkdir -p "$(dirname "$report")"
 npx vitest bench --run --config bench/ui/vitest.config.ts --outputJson "$report" "$@"
 npx tsx bench/ui/check-budgets.ts "$report"
+# The page's re-render in Chromium (the built page in dist/).
+npx tsx bench/ui/page-render.ts

@@ -49,23 +49,24 @@ export function actionCardMarkup(action: ProjectAction, index: number, count: nu
       const id = `action-${index}-${field.key}`;
       const help = fieldHelp(field, definition.description);
       const wide = field.type === 'textarea' ? ' field-wide' : '';
-      return `<div class="field${wide}">
-        <div class="field-label"><label for="${id}">${escapeHtml(field.label)}</label>${helpMarkMarkup(field.label, help)}</div>
-        ${fieldControl(field, action, id, help)}
-      </div>`;
+      return (
+        `<div class="field${wide}"><div class="field-label"><label for="${id}">${escapeHtml(field.label)}</label>` +
+        `${helpMarkMarkup(field.label, help)}</div>${fieldControl(field, action, id, help)}</div>`
+      );
     })
     .join('');
   const id = escapeHtml(action.id);
-  return `<li class="action-card">
-    <div class="action-card-head">
-      <span class="step-number">${index + 1}</span>
-      <div><strong>${escapeHtml(definition.name)}</strong><p>${escapeHtml(definition.description)}</p></div>
-      <div class="card-buttons">
-        <button type="button" class="icon-button" data-move-action="${id}" data-direction="-1" aria-label="Move action up"${index === 0 ? ' disabled' : ''}>↑</button>
-        <button type="button" class="icon-button" data-move-action="${id}" data-direction="1" aria-label="Move action down"${index === count - 1 ? ' disabled' : ''}>↓</button>
-        <button type="button" class="icon-button" data-remove-action="${id}" aria-label="Remove action">×</button>
-      </div>
-    </div>
-    ${fields === '' ? '' : `<div class="field-grid">${fields}</div>`}
-  </li>`;
+  // Written without white space between tags: a long project has thousands of
+  // them, and each would be one more text node to parse and lay out.
+  const first = index === 0 ? ' disabled' : '';
+  const last = index === count - 1 ? ' disabled' : '';
+  return (
+    `<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span>` +
+    `<div class="action-card-title"><strong>${escapeHtml(definition.name)}</strong><p>${escapeHtml(definition.description)}</p></div>` +
+    `<div class="card-buttons">` +
+    `<button type="button" class="icon-button" data-move-action="${id}" data-direction="-1" aria-label="Move action up"${first}>↑</button>` +
+    `<button type="button" class="icon-button" data-move-action="${id}" data-direction="1" aria-label="Move action down"${last}>↓</button>` +
+    `<button type="button" class="icon-button" data-remove-action="${id}" aria-label="Remove action">×</button>` +
+    `</div></div>${fields === '' ? '' : `<div class="field-grid">${fields}</div>`}</li>`
+  );
 }

@@ -1,0 +1,114 @@
+// Timings taken inside the page, the same in Chromium and in the real window.
+// Each is a script body for WebDriver's async execute (or Playwright's
+// evaluate): it receives `args` and returns its figures in milliseconds.
+//
+// A click is timed to the laid-out result: the handler, the re-render and the
+// browser's style and layout, forced by reading a layout value. Paint follows
+// in the next frame, whose wait depends on where in the frame the click fell,
+// so the time to that frame is reported beside it but not budgeted.
+
+/** A project file of `count` text actions. */
+export function projectOf(count: number): string {
+  const actions = Array.from({ length: count }, (_, i) => ({
+    id: `action-${i}`,
+    kind: 'text',
+    params: { text: `Line ${i} with a {{Variable}}-free value` },
+  }));
+  return JSON.stringify({
+    format: 'quillmoor-shortcut-project',
+    version: 2,
+    name: `Project of ${count}`,
+    workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
+    actions,
+  });
+}
+
+const HELPERS = `
+  const median = (values) => {
+    const sorted = [...values].sort((a, b) => a - b);
+    const middle = Math.floor(sorted.length / 2);
+    return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+  };
+  const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
+  const until = async (check) => { while (!check()) await new Promise((r) => setTimeout(r, 5)); };
+  const timeClick = async (element) => {
+    const started = performance.now();
+    element.click();
+    const rendered = performance.now() - started;
+    void document.body.offsetHeight;
+    const laidOut = performance.now() - started;
+    await nextFrame();
+    return { rendered, laidOut, framed: performance.now() - started };
+  };
+  const importText = async (text) => {
+    const input = document.querySelector('#project-file-input');
+    const files = new DataTransfer();
+    files.items.add(new File([text], 'bench.json', { type: 'application/json' }));
+    input.files = files.files;
+    input.dispatchEvent(new Event('change', { bubbles: true }));
+    await until(() => document.querySelector('.notice.success[role="status"]')?.textContent.startsWith('Imported'));
+    await nextFrame();
+  };
+`;
+
+/**
+ * From the local workspace: imports a project of `args[0]` actions, then
+ * adds, moves and removes actions `args[1]` times each.
+ */
+export const EDIT_TIMINGS = `${HELPERS}
+  const [projectText, runs] = args;
+  await importText(projectText);
+  const results = { add: [], move: [], remove: [] };
+  for (let run = 0; run < runs; run += 1) {
+    document.querySelector('#new-action-kind').value = 'text';
+    results.add.push(await timeClick(document.querySelector('#add-action-button')));
+    results.move.push(await timeClick(document.querySelector('[data-move-action][data-direction="1"]')));
+    const removes = document.querySelectorAll('[data-remove-action]');
+    results.remove.push(await timeClick(removes[removes.length - 1]));
+  }
+  const summary = {};
+  for (const [name, times] of Object.entries(results)) {
+    summary[name] = {
+      laidOut: median(times.map((t) => t.laidOut)),
+      framed: median(times.map((t) => t.framed)),
+    };
+  }
+  return summary;
+`;
+
+/**
+ * A full re-render of the current screen (the analytics switch re-renders
+ * it), `args[0]` times: the render itself (markup, replacing the content,
+ * handlers) and the click to the laid-out result.
+ */
+export const RERENDER_TIMING = `${HELPERS}
+  const [runs] = args;
+  const times = [];
+  for (let run = 0; run < runs; run += 1) {
+    times.push(await timeClick(document.querySelector('#telemetry-toggle')));
+  }
+  return {
+    rendered: median(times.map((t) => t.rendered)),
+    laidOut: median(times.map((t) => t.laidOut)),
+  };
+`;
+
+/** Validate of the imported project of `args[0]`, from the click to the painted notice. */
+export const VALIDATE_TIMING = `${HELPERS}
+  const [projectText, runs] = args;
+  await importText(projectText);
+  const times = [];
+  for (let run = 0; run < runs; run += 1) {
+    const before = document.querySelector('.notice.success[role="status"]');
+    const started = performance.now();
+    document.querySelector('.build-bar [data-build-mode="validate"]').click();
+    await until(() => {
+      const notice = document.querySelector('.notice.success[role="status"], .notice.error');
+      return notice && notice !== before && notice.isConnected;
+    });
+    if (document.querySelector('.notice.error')) throw new Error(document.querySelector('.notice.error').textContent);
+    await nextFrame();
+    times.push(performance.now() - started);
+  }
+  return median(times);
+`;

@@ -1,0 +1,61 @@
+// The page's re-render in Chromium: the start and workspace screens with the
+// sample project, and adding, moving and removing actions in projects of 100
+// and 500 actions. Exits 1 when a median is over its budget.
+//
+//   npx tsx bench/ui/page-render.ts [runs]
+import type { Page } from 'playwright-core';
+import { launchChromium } from '../../e2e/browser/chromium';
+import { serveDist } from '../../e2e/browser/serve-dist';
+import { checkBudgets, type Figure } from '../support/budgets';
+import { EDIT_TIMINGS, projectOf, RERENDER_TIMING } from '../support/page-timing';
+
+const runs = Number(process.argv[2] ?? 15);
+
+function run<T>(page: Page, body: string, ...args: unknown[]): Promise<T> {
+  return page.evaluate(
+    ({ body, args }) => new Function('args', `return (async () => {${body}})();`)(args),
+    { body, args },
+  ) as Promise<T>;
+}
+
+async function main(): Promise<void> {
+  const server = await serveDist();
+  const chromium = await launchChromium();
+  const figures: Figure[] = [];
+  try {
+    const page = await chromium.browser.newPage({ viewport: { width: 900, height: 900 } });
+    await page.goto(server.origin);
+    await page.locator('#try-button').waitFor();
+    for (const screen of ['start screen', 'workspace, sample project']) {
+      if (screen !== 'start screen') await page.click('#try-button');
+      const { rendered, laidOut } = await run<{ rendered: number; laidOut: number }>(
+        page,
+        RERENDER_TIMING,
+        runs,
+      );
+      figures.push({ name: `${screen}: full re-render`, ms: rendered, budget: 2 });
+      figures.push({ name: `${screen}: click to layout`, ms: laidOut });
+    }
+    for (const [count, budget] of [
+      [100, 16],
+      [500, 50],
+    ]) {
+      const timings = await run<Record<string, { laidOut: number; framed: number }>>(
+        page,
+        EDIT_TIMINGS,
+        projectOf(count),
+        runs,
+      );
+      for (const [edit, { laidOut, framed }] of Object.entries(timings)) {
+        figures.push({ name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget });
+        figures.push({ name: `${edit} with ${count} actions, to the next frame`, ms: framed });
+      }
+    }
+  } finally {
+    await chromium.close();
+    await server.close();
+  }
+  process.exit(checkBudgets(figures) ? 0 : 1);
+}
+
+void main();
