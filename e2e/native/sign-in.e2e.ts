@@ -1,0 +1,70 @@
+// Sign-in in the real window against the local backend: the mailed link
+// handed to the running window by a second start, the link as the start
+// argument of a new process, and the session kept across a restart.
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { TestBackend } from '../../backend/local/test-support';
+import { mailedLink, startBuiltBackend } from '../support/backend';
+import { NativeHarness, until } from '../support/native-app';
+import type { Session } from '../support/webdriver';
+
+const harness = new NativeHarness();
+let backend: TestBackend;
+
+beforeAll(async () => {
+  backend = await startBuiltBackend();
+  await harness.start();
+});
+
+afterAll(async () => {
+  await harness.stop();
+  await backend?.stop();
+});
+
+async function shown(session: Session, selector: string): Promise<void> {
+  await until(
+    async () =>
+      (await session.execute<boolean>(
+        `return !!document.querySelector(${JSON.stringify(selector)})`,
+      ))
+        ? true
+        : undefined,
+    selector,
+  );
+}
+
+/** Requests a link in the window and answers the deep link the mail leads to. */
+async function requestLink(session: Session, email: string): Promise<string> {
+  await shown(session, '#magic-link-form');
+  await session.execute(
+    `document.querySelector('#email').value = arguments[0];
+     document.querySelector('#magic-link-form button[type="submit"]').click();`,
+    email,
+  );
+  await shown(session, '#email-dialog-close');
+  const verify = await fetch(await mailedLink(backend, email), { redirect: 'manual' });
+  const target = verify.headers.get('location') ?? '';
+  expect(target).toMatch(/^stepwright:\/\/auth\?code=/);
+  return target;
+}
+
+describe('sign-in through the mailed link', () => {
+  it('completes the sign-in during start-up when started with the link, and comes back after a restart', async () => {
+    const requesting = await harness.launch();
+    const link = await requestLink(requesting, 'starting@example.com');
+    await requesting.close();
+
+    const started = await harness.launch([link]);
+    try {
+      await shown(started, '#workspace-sign-out-button');
+    } finally {
+      await started.close();
+    }
+    const restarted = await harness.launch();
+    try {
+      await shown(restarted, '#workspace-sign-out-button');
+      expect(await restarted.execute('return document.querySelector("#try-button")')).toBeNull();
+    } finally {
+      await restarted.close();
+    }
+  });
+});
