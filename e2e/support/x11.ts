@@ -52,3 +52,13 @@ export function pressEscape(display: string, id: string): void {
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
   execFileSync('xdotool', ['key', '--window', id, 'Escape'], { env });
 }
+
+// What a user does to pick a file: type its path into the dialog's location
+// field and confirm.
+export function chooseFile(display: string, id: string, path: string): void {
+  const env = { ...process.env, DISPLAY: display };
+  execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
+  execFileSync('xdotool', ['key', '--window', id, 'ctrl+l'], { env });
+  execFileSync('xdotool', ['type', '--window', id, '--delay', '20', path], { env });
+  execFileSync('xdotool', ['key', '--window', id, 'Return'], { env });
+}

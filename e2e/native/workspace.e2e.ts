@@ -1,0 +1,160 @@
+// The workspace in the real window against the local backend, driven as a
+// user drives it: files land in the temporary HOME's Downloads.
+import { existsSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import type { TestBackend } from '../../backend/local/test-support';
+import { startBuiltBackend } from '../support/backend';
+import { NativeHarness, until } from '../support/native-app';
+import type { Session } from '../support/webdriver';
+import { chooseFile, topLevelWindows } from '../support/x11';
+
+const harness = new NativeHarness();
+let backend: TestBackend;
+let session: Session;
+
+beforeAll(async () => {
+  backend = await startBuiltBackend();
+  await harness.start();
+  session = await harness.launch();
+  await shown('#try-button');
+});
+
+afterAll(async () => {
+  await session?.close();
+  await harness.stop();
+  await backend?.stop();
+});
+
+async function shown(selector: string): Promise<void> {
+  await until(
+    async () =>
+      (await session.execute<boolean>(
+        `return !!document.querySelector(${JSON.stringify(selector)})`,
+      ))
+        ? true
+        : undefined,
+    selector,
+  );
+}
+
+async function click(selector: string): Promise<void> {
+  await shown(selector);
+  await session.execute(`document.querySelector(${JSON.stringify(selector)}).click()`);
+}
+
+async function typeInto(selector: string, text: string): Promise<void> {
+  await session.execute(
+    `const field = document.querySelector(arguments[0]);
+     field.value = arguments[1];
+     field.dispatchEvent(new Event('input', { bubbles: true }));`,
+    selector,
+    text,
+  );
+}
+
+/** The next notice of the workspace that differs from the one shown now. */
+async function nextNotice(act: () => Promise<void>): Promise<{ kind: string; text: string }> {
+  await session.execute(
+    `window.previousNotice = document.querySelector('.workspace-card [role].notice')`,
+  );
+  await act();
+  return until(
+    async () =>
+      // WebDriver answers a missing value as null.
+      (await session.execute<{ kind: string; text: string } | null>(
+        `const notice = document.querySelector('.workspace-card [role].notice');
+         if (!notice || notice === window.previousNotice) return undefined;
+         return { kind: notice.classList[1], text: notice.textContent };`,
+      )) ?? undefined,
+    'a new notice',
+  );
+}
+
+const downloads = () => harness.profile.downloads;
+
+describe('the workspace in the real window', () => {
+  it('validates into Downloads', async () => {
+    await click('#try-button');
+    await typeInto('#shortcut-name', 'Morning Brief');
+    const notice = await nextNotice(() => click('.build-bar [data-build-mode="validate"]'));
+    const path = join(downloads(), 'Morning Brief.unsigned.shortcut');
+    expect(notice).toEqual({
+      kind: 'success',
+      text: `Validated 2 Apple actions. Unsigned build saved to ${path}.`,
+    });
+    expect(readFileSync(path, 'utf8')).toMatch(/^<\?xml/);
+  });
+
+  it('exports the project and imports it back through the file dialog', async () => {
+    await typeInto('#shortcut-name', 'Round Trip');
+    const exported = await nextNotice(() => click('#export-project-button'));
+    const path = join(downloads(), 'Round Trip.stepwright.json');
+    expect(exported.text).toBe(`Project exported to ${path}.`);
+    expect(JSON.parse(readFileSync(path, 'utf8'))).toMatchObject({ name: 'Round Trip' });
+
+    await typeInto('#shortcut-name', 'Changed meanwhile');
+    const imported = await nextNotice(async () => {
+      await click('#import-project-button');
+      const dialog = await until(
+        () => topLevelWindows(harness.display).find((w) => w.title === 'Import Stepwright project'),
+        'the file dialog',
+      );
+      chooseFile(harness.display, dialog.id, path);
+    });
+    expect(imported.text).toBe('Imported “Round Trip” with 2 actions.');
+    expect(await session.execute('return document.querySelector("#shortcut-name").value')).toBe(
+      'Round Trip',
+    );
+  });
+
+  it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
+    await click('#workspace-sign-out-button');
+    await shown('#password-form');
+    await session.execute(
+      `document.querySelector('#password-email').value = arguments[0];
+       document.querySelector('#password').value = arguments[1];
+       document.querySelector('#password-form button[type="submit"]').click();`,
+      backend.testAccount.email,
+      backend.testAccount.password,
+    );
+    await shown('#save-cloud-button');
+    await typeInto('#shortcut-name', 'Signed One');
+
+    const signed = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));
+    const path = join(downloads(), 'Signed One.signed.shortcut');
+    expect(signed).toEqual({
+      kind: 'success',
+      text: `Validated 2 Apple actions, signed successfully, and staged for iPhone and at ${path}.`,
+    });
+    expect(readFileSync(path).subarray(0, 4).toString()).toBe('AEA1');
+    const builds = (
+      await backend.db.query<{ storage_path: string; shortcut_name: string; action_count: number }>(
+        'select storage_path, shortcut_name, action_count from public.shortcut_builds',
+      )
+    ).rows;
+    expect(builds).toHaveLength(1);
+    expect(builds[0]).toMatchObject({ shortcut_name: 'Signed One', action_count: 2 });
+    const objects = (
+      await backend.db.query<{ name: string }>(
+        `select name from storage.objects where bucket_id = 'shortcut-builds'`,
+      )
+    ).rows;
+    expect(objects.map((o) => o.name)).toEqual([builds[0].storage_path]);
+
+    await fetch(`${backend.url}/_local/sign`, {
+      method: 'PUT',
+      headers: { 'Content-Type': 'application/json' },
+      body: JSON.stringify({ mode: 'rejected', status: 503 }),
+    });
+    await typeInto('#shortcut-name', 'Offline One');
+    const warning = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));
+    const unsigned = join(downloads(), 'Offline One.unsigned.shortcut');
+    expect(warning.kind).toBe('warning');
+    expect(warning.text).toBe(
+      `The community signing service is offline, so this Shortcut could not be staged for iPhone yet. Your validated unsigned Shortcut was saved to ${unsigned}. You can keep editing, export the project, or retry signing later.`,
+    );
+    expect(existsSync(unsigned)).toBe(true);
+    expect(existsSync(join(downloads(), 'Offline One.signed.shortcut'))).toBe(false);
+  });
+});
