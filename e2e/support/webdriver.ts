@@ -73,6 +73,10 @@ export class Session {
     });
   }
 
+  setWindowSize(width: number, height: number): Promise<unknown> {
+    return call(this.base, 'POST', this.path('/window/rect'), { width, height });
+  }
+
   // A PNG of the page, decoded.
   async screenshot(): Promise<Buffer> {
     const data = (await call(this.base, 'GET', this.path('/screenshot'))) as string;
