@@ -9,7 +9,9 @@
 //   performance.timeOrigin, minus the process's start time from /proc (10 ms
 //   resolution). This includes what automation adds to start-up.
 //
-// There is no budget to hold it to; the figures are reported.
+// On screen, a bare WebKitGTK window loading a one-line page is measured in the
+// same run as the reference; the application's loading screen must paint
+// within 1.2 times its median. The time to the start screen is reported.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
 import { execFileSync, spawn } from 'node:child_process';
@@ -18,6 +20,11 @@ import { appBinary, NativeHarness } from '../../e2e/support/native-app';
 import { screenSize } from '../../e2e/support/x11';
 
 const CLOCK_TICKS_PER_SECOND = 100;
+
+// The first paint of the loading screen may take at most this many times the
+// bare window's, measured in the same run.
+const BUDGET_RATIO = 1.2;
+const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 
 function childrenOf(parent: number): number[] {
   const children: number[] = [];
@@ -60,10 +67,34 @@ function centrePixelLit(display: string, width: number, height: number): boolean
   return /[1-9A-F]/i.test(colour);
 }
 
-async function onScreen(harness: NativeHarness): Promise<number> {
+// The dark green of the start screen's full-width buttons, looked for in the
+// column at three quarters of the window's width, where the loading screen
+// shows only its card.
+// ImageMagick writes it with 8 or 16 bits a channel.
+const START_BUTTON = /#173C30\b|#17173C3C3030|srgb\(23,60,48\)/i;
+
+function startScreenShown(display: string, width: number, height: number): boolean {
+  const column = execFileSync(
+    'import',
+    ['-window', 'root', '-crop', `1x${height}+${Math.round(width / 2 + 150)}+0`, 'txt:-'],
+    { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' },
+  );
+  return START_BUTTON.test(column);
+}
+
+interface OnScreen {
+  firstPaint: number;
+  startScreen?: number;
+}
+
+async function onScreen(
+  harness: NativeHarness,
+  binary: string,
+  waitForStartScreen: boolean,
+): Promise<OnScreen> {
   const { width, height } = screenSize(harness.display);
   const started = performance.now();
-  const app = spawn(appBinary(), [], {
+  const app = spawn(binary, [], {
     stdio: 'ignore',
     env: {
       PATH: process.env.PATH ?? '/usr/bin:/bin',
@@ -71,11 +102,15 @@ async function onScreen(harness: NativeHarness): Promise<number> {
       ...harness.profile.env,
     },
   });
+  const deadline = () => {
+    if (performance.now() - started > 60000) throw new Error('The window never painted.');
+  };
   try {
-    while (!centrePixelLit(harness.display, width, height)) {
-      if (performance.now() - started > 60000) throw new Error('The window never painted.');
-    }
-    return performance.now() - started;
+    while (!centrePixelLit(harness.display, width, height)) deadline();
+    const firstPaint = performance.now() - started;
+    if (!waitForStartScreen) return { firstPaint };
+    while (!startScreenShown(harness.display, width, height)) deadline();
+    return { firstPaint, startScreen: performance.now() - started };
   } finally {
     await new Promise<void>((done) => {
       app.once('exit', () => done());
@@ -96,11 +131,20 @@ async function main(): Promise<void> {
   const harness = new NativeHarness();
   await harness.start();
   const screen: number[] = [];
+  const startScreen: number[] = [];
+  const bare: number[] = [];
   const times: number[] = [];
   try {
+    // Alternating, so both see the same machine.
     for (let run = 0; run < runs; run++) {
-      screen.push(await onScreen(harness));
-      console.log(`run ${run + 1} on screen: ${screen[run].toFixed(0)} ms`);
+      bare.push((await onScreen(harness, BARE_WINDOW, false)).firstPaint);
+      const app = await onScreen(harness, appBinary(), true);
+      screen.push(app.firstPaint);
+      startScreen.push(app.startScreen ?? NaN);
+      console.log(
+        `run ${run + 1} on screen: bare ${bare[run].toFixed(0)} ms, loading screen ` +
+          `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms`,
+      );
     }
     for (let run = 0; run < runs; run++) {
       const before = new Set(childrenOf(harness.driverPid ?? -1));
@@ -125,8 +169,14 @@ async function main(): Promise<void> {
   } finally {
     await harness.stop();
   }
-  report('process start to first paint, on screen', screen);
+  report('bare WebKitGTK window: process start to first paint, on screen', bare);
+  report('process start to first paint (loading screen), on screen', screen);
+  report('process start to the start screen, on screen', startScreen);
   report('process start to first paint, in the page under WebDriver', times);
+  const ratio = median(screen) / median(bare);
+  const verdict = ratio <= BUDGET_RATIO ? 'within' : 'OVER';
+  console.log(`loading screen / bare window: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`);
+  if (ratio > BUDGET_RATIO) process.exitCode = 1;
 }
 
 await main();

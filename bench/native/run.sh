@@ -2,5 +2,7 @@
 # The real application under Xvfb: start-up to first paint, and the bridge's round trip.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
+mkdir -p build/bench
+cc -O2 -o build/bench/bare-webview bench/native/bare-webview.c $(pkg-config --cflags --libs webkit2gtk-4.1)
 npx tsx bench/native/first-paint.ts 10
 npx tsx bench/native/bridge-round-trip.ts
