@@ -257,15 +257,15 @@ describe('Sign & stage when signed in', () => {
   it('signs through the host, stages the bytes and records the build', async () => {
     const bridge = hostCommands();
     const page = await buildPage();
-    page.setName('Trip/Home');
+    page.setName('Trip #2/Home');
     await page.sign();
 
     expect(bridge.invocations('sign_and_stage_shortcut')).toEqual([
-      { request: { name: 'Trip-Home', xml: compiledText(page) } },
+      { request: { name: 'Trip #2-Home', xml: compiledText(page) } },
     ]);
     expect(bridge.invocations('save_unsigned_shortcut')).toEqual([]);
     const [path, stored] = [...page.cloud.objects][0];
-    const match = /^user-1\/([0-9a-f-]{36})\/Trip-Home\.signed\.shortcut$/.exec(path);
+    const match = /^user-1\/([0-9a-f-]{36})\/Trip #2-Home\.signed\.shortcut$/.exec(path);
     expect(match).not.toBeNull();
     expect(stored).toEqual({
       bucket: 'shortcut-builds',
@@ -277,7 +277,7 @@ describe('Sign & stage when signed in', () => {
         id: match![1],
         user_id: 'user-1',
         project_id: null,
-        shortcut_name: 'Trip-Home',
+        shortcut_name: 'Trip #2-Home',
         status: 'signed',
         storage_path: path,
         action_count: 3,
@@ -286,7 +286,7 @@ describe('Sign & stage when signed in', () => {
     expect(notices(page)).toEqual([
       {
         kind: 'success',
-        text: `Validated 3 Apple actions, signed successfully, and staged for iPhone and at ${DOWNLOADS}/Trip-Home.signed.shortcut.`,
+        text: `Validated 3 Apple actions, signed successfully, and staged for iPhone and at ${DOWNLOADS}/Trip #2-Home.signed.shortcut.`,
       },
     ]);
     expect(page.revealNotice).not.toHaveBeenCalled();

@@ -156,7 +156,9 @@ export class FakeCloud {
 
   readonly storage = {
     from: (bucket: string) => ({
-      upload: async (path: string, bytes: Uint8Array, options: unknown) => {
+      upload: async (urlPath: string, bytes: Uint8Array, options: unknown) => {
+        // The client sends the path in the request URL, which the backend decodes.
+        const path = urlPath.split('/').map(decodeURIComponent).join('/');
         this.calls.push(`upload ${path}`);
         if (this.uploadError) return { data: null, error: this.uploadError };
         this.objects.set(path, { bucket, bytes, options });
