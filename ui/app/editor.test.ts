@@ -2,6 +2,7 @@
 // The workspace editor driven through the rendered page: adding, moving and
 // removing actions, typing into fields, variable references and the name field.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { ACTION_CATEGORIES, ActionCatalogue } from '../core';
 import type { TestPage } from '../testing/start-test-page';
 import {
   action,
@@ -86,20 +87,9 @@ describe('adding an action', () => {
     const picker = page.root.querySelector('#new-action-kind')!;
     expect(picker.getAttribute('aria-label')).toBe('Action type');
     const groups = [...picker.querySelectorAll('optgroup')].map((group) => group.label);
-    expect(groups).toEqual([
-      'Device',
-      'Essentials',
-      'Variables',
-      'Web',
-      'Clipboard',
-      'Feedback',
-      'Scripting',
-      'Date & Time',
-      'Sharing',
-      'Lists & Dictionaries',
-      'Files',
-      'Health',
-    ]);
+    // The catalogue's own tests fix the category list and its order.
+    expect(groups).toEqual(ACTION_CATEGORIES);
+    expect(picker.querySelectorAll('option')).toHaveLength(ActionCatalogue.length);
     const options = (label: string) =>
       [...picker.querySelectorAll(`optgroup[label="${label}"] option`)].map((option) => [
         (option as HTMLOptionElement).value,
