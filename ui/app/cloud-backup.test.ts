@@ -2,9 +2,10 @@
 // "Save project to cloud" through the rendered page: the button's states, the
 // row it writes, the verified time and failures.
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeCloud } from '../testing/fake-cloud';
+import { FakeCloud, settle } from '../testing/fake-cloud';
 import type { TestPage } from '../testing/start-test-page';
 import { action, notices, startWorkspace, typeInto } from '../testing/workspace-page';
+import { importProjectFile } from './project-files';
 
 beforeEach(() => localStorage.clear());
 
@@ -89,6 +90,37 @@ describe('cloud backup', () => {
     expect(page.app.page.cloudSavedAt).toBeUndefined();
     expect(cloudButton(page)!.disabled).toBe(false);
     expect(cloudButton(page)!.textContent).toBe('☁ Save project to cloud');
+  });
+
+  it('does not tie an imported project to the row of the project it replaced during a backup', async () => {
+    const cloud = new FakeCloud();
+    let release: () => void = () => undefined;
+    const getUser = cloud.auth.getUser;
+    const page = await startWorkspace({ cloud });
+    cloud.auth.getUser = async () => {
+      await new Promise<void>((resolve) => (release = resolve));
+      return getUser();
+    };
+    await page.click('#save-cloud-button');
+    const imported = JSON.stringify({
+      format: 'quillmoor-shortcut-project',
+      version: 2,
+      name: 'Imported',
+      actions: [],
+    });
+    await importProjectFile(page.app, new File([imported], 'imported.json'));
+    release();
+    await settle();
+    expect(page.cloud.projects.get('project-1')?.name).toBe('My iPhone Shortcut');
+    expect(page.app.page.cloudProjectId).toBeUndefined();
+    expect(cloudButton(page)!.textContent).toBe('☁ Save project to cloud');
+
+    // The imported project's first backup makes a row of its own.
+    cloud.auth.getUser = getUser;
+    await page.click('#save-cloud-button');
+    expect(page.cloud.updates).toEqual([]);
+    expect(page.cloud.projects.get('project-2')?.name).toBe('Imported');
+    expect(page.cloud.projects.get('project-1')?.name).toBe('My iPhone Shortcut');
   });
 
   it('is not offered in the local workspace', async () => {
