@@ -20,10 +20,15 @@ export async function backUpProject(
   }
   const page = app.page;
   takeNameField(page, true);
+  const imports = page.imports;
   try {
     const saved = await saveProjectToCloud(app.cloud, currentDocument(page), page.cloudProjectId);
-    page.cloudProjectId = saved.id;
-    page.cloudSavedAt = saved.updatedAt;
+    // The row belongs to the project an import has replaced meanwhile; the next
+    // backup must not update it with the imported one.
+    if (page.imports === imports) {
+      page.cloudProjectId = saved.id;
+      page.cloudSavedAt = saved.updatedAt;
+    }
     showNotice(
       app,
       `Cloud backup verified at ${backupTimeText(saved.updatedAt)}. To send an installable file to your iPhone, choose Sign & stage for iPhone.`,

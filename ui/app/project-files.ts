@@ -64,6 +64,7 @@ export function applyImportedProject(app: App, text: string): void {
   page.projectWorkflow = document.workflow ?? defaultWorkflowSettings();
   page.cloudProjectId = undefined;
   page.cloudSavedAt = undefined;
+  page.imports += 1;
   const current = page.uiState;
   const message = `Imported “${document.name}” with ${document.actions.length} actions.`;
   if (current.kind === 'workspace') {

@@ -45,6 +45,8 @@ export interface PageState {
   cloudProjectId: string | undefined;
   /** Time of the last confirmed backup. */
   cloudSavedAt: string | undefined;
+  /** Imports so far: a backup that finishes after one saved the project it replaced. */
+  imports: number;
   /** Where "Insert into field" puts a variable; may have left the page since. */
   lastFocusedField: HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement | undefined;
   emailDialogOpen: boolean;
@@ -63,6 +65,7 @@ export function initialPageState(): PageState {
     projectWorkflow: sample.workflow ?? defaultWorkflowSettings(),
     cloudProjectId: undefined,
     cloudSavedAt: undefined,
+    imports: 0,
     lastFocusedField: undefined,
     emailDialogOpen: false,
     localWorkspace: false,

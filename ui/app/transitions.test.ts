@@ -1,18 +1,14 @@
 // @vitest-environment happy-dom
 // The screens and what moves between them, driven through the rendered page.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { BRIDGE_NAME, type BridgeMessage } from '../host/native-host';
 import { FakeCloud, fakeSession, settle } from '../testing/fake-cloud';
+import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
 import { startTestPage } from '../testing/start-test-page';
 import { showNotice } from './app';
 import { LOCAL_WORKSPACE_MESSAGE } from './transitions';
 
-const globals = globalThis as Record<string, unknown>;
-
 beforeEach(() => localStorage.clear());
-afterEach(() => {
-  delete globals[BRIDGE_NAME];
-});
+afterEach(removeFakeBridge);
 
 function screenKind(page: { app: { page: { uiState: { kind: string } } } }): string {
   return page.app.page.uiState.kind;
@@ -248,23 +244,7 @@ describe('notices and the dialog', () => {
 });
 
 describe('deep links inside the host (T16, T17)', () => {
-  // The injected bridge, answering the start links and recording listeners.
-  function installBridge(startLinks: string[] | undefined) {
-    const sent: BridgeMessage[] = [];
-    let sink: ((id: number, payload: unknown) => void) | undefined;
-    globals[BRIDGE_NAME] = {
-      request: async (message: BridgeMessage) => {
-        sent.push(message);
-        if (message.kind === 'listen') return 1;
-        if (message.kind === 'start-deep-links') return startLinks;
-        return undefined;
-      },
-      setEventSink: (next: typeof sink) => {
-        sink = next;
-      },
-    };
-    return { sent, raise: (payload: unknown) => sink?.(1, payload) };
-  }
+  const installBridge = (startLinks: string[] | undefined) => installFakeBridge({ startLinks });
 
   it('signs in with the code of a start link before the boot sequence', async () => {
     const bridge = installBridge(['stepwright://auth?code=good']);

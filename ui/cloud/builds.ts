@@ -17,6 +17,16 @@ export interface StagedBuild {
   path: string;
 }
 
+/**
+ * The client puts an upload's path into the request URL as it is, so a "#" in
+ * a shortcut's name would cut the object's name short and a "%" would be read
+ * as an escape. Encoded segment by segment, the object gets exactly the name
+ * the build row records.
+ */
+function urlPath(path: string): string {
+  return path.split('/').map(encodeURIComponent).join('/');
+}
+
 export async function stageSignedBuild(
   cloud: CloudClient,
   build: SignedBuild,
@@ -28,7 +38,7 @@ export async function stageSignedBuild(
   const buildId = crypto.randomUUID();
   const path = `${userId}/${buildId}/${build.name}.signed.shortcut`;
   const bucket = cloud.storage.from(BUILDS_BUCKET);
-  const upload = await bucket.upload(path, build.bytes, {
+  const upload = await bucket.upload(urlPath(path), build.bytes, {
     contentType: 'application/octet-stream',
     upsert: false,
   });

@@ -1,9 +1,56 @@
 // A stand-in for CloudClient in DOM unit tests: records what the page asks of
-// the backend and announces auth events as the real client does.
+// the backend and announces auth events as the real client does. Tables and
+// the bucket answer only the call chains the page uses.
 import type { AuthChangeEvent, Session } from '@supabase/supabase-js';
 import type { CloudClient } from '../cloud/client';
 
 type Listener = (event: AuthChangeEvent, session: Session | null) => void;
+
+interface Answer {
+  data: unknown;
+  error: unknown;
+}
+
+/** A table call; `eq`, `select` and `single` only narrow it, and awaiting runs it. */
+class FakeQuery implements PromiseLike<Answer> {
+  private id: string | undefined;
+
+  constructor(private readonly run: (id: string | undefined) => Answer) {}
+
+  eq(_column: string, value: string): this {
+    this.id = value;
+    return this;
+  }
+
+  select(): this {
+    return this;
+  }
+
+  single(): this {
+    return this;
+  }
+
+  then<A = Answer, B = never>(
+    onFulfilled?: ((value: Answer) => A | PromiseLike<A>) | null,
+    onRejected?: ((reason: unknown) => B | PromiseLike<B>) | null,
+  ): PromiseLike<A | B> {
+    return Promise.resolve()
+      .then(() => this.run(this.id))
+      .then(onFulfilled, onRejected);
+  }
+}
+
+/** The backend's answer when `single` finds no row. */
+export const NO_ROW_ERROR = {
+  code: 'PGRST116',
+  message: 'JSON object requested, multiple (or no) rows returned',
+};
+
+export interface StoredObject {
+  bucket: string;
+  bytes: Uint8Array;
+  options: unknown;
+}
 
 export function fakeSession(id = 'user-1'): Session {
   return {
@@ -26,8 +73,22 @@ export class FakeCloud {
   redirects: (string | undefined)[] = [];
   /** Codes that `exchangeCodeForSession` accepts. */
   validCodes = new Set<string>();
+  /** Rows of `shortcut_projects` by id. */
+  readonly projects = new Map<string, { name: string; updated_at: string }>();
+  readonly updates: { id: string | undefined; row: unknown }[] = [];
+  /** Objects in storage by path. */
+  readonly objects = new Map<string, StoredObject>();
+  readonly removed: string[] = [];
+  projectWriteError: unknown;
+  uploadError: unknown;
+  buildInsertError: unknown;
+  private writes = 0;
 
   readonly auth = {
+    getUser: async () => {
+      this.calls.push('getUser');
+      return { data: { user: this.session?.user ?? null }, error: null };
+    },
     getSession: async () => {
       this.calls.push('getSession');
       if (this.getSessionError) return { data: { session: null }, error: this.getSessionError };
@@ -71,11 +132,70 @@ export class FakeCloud {
 
   from(table: string) {
     return {
-      insert: async (row: unknown) => {
+      insert: (row: unknown) => {
         this.inserts.push({ table, row });
-        return { data: null, error: null };
+        return new FakeQuery(() => this.inserted(table, row));
       },
+      update: (row: { name: string }) =>
+        new FakeQuery((id) => {
+          this.updates.push({ id, row });
+          if (this.projectWriteError) return { data: null, error: this.projectWriteError };
+          const stored = id === undefined ? undefined : this.projects.get(id);
+          if (!stored) return { data: null, error: NO_ROW_ERROR };
+          Object.assign(stored, { name: row.name, updated_at: this.nextTime() });
+          return { data: { id, updated_at: stored.updated_at }, error: null };
+        }),
+      select: () =>
+        new FakeQuery((id) => {
+          const stored = id === undefined ? undefined : this.projects.get(id);
+          if (!stored) return { data: null, error: NO_ROW_ERROR };
+          return { data: { id, ...stored }, error: null };
+        }),
     };
+  }
+
+  readonly storage = {
+    from: (bucket: string) => ({
+      upload: async (urlPath: string, bytes: Uint8Array, options: unknown) => {
+        // The client sends the path in the request URL, which the backend decodes.
+        const path = urlPath.split('/').map(decodeURIComponent).join('/');
+        this.calls.push(`upload ${path}`);
+        if (this.uploadError) return { data: null, error: this.uploadError };
+        this.objects.set(path, { bucket, bytes, options });
+        return { data: { path }, error: null };
+      },
+      remove: async (paths: string[]) => {
+        this.calls.push(`remove ${paths.join(' ')}`);
+        for (const path of paths) {
+          this.objects.delete(path);
+          this.removed.push(path);
+        }
+        return { data: [], error: null };
+      },
+    }),
+  };
+
+  private inserted(table: string, row: unknown): Answer {
+    if (table === 'shortcut_builds' && this.buildInsertError) {
+      return { data: null, error: this.buildInsertError };
+    }
+    if (table !== 'shortcut_projects') return { data: null, error: null };
+    if (this.projectWriteError) return { data: null, error: this.projectWriteError };
+    const id = `project-${this.projects.size + 1}`;
+    const stored = { name: (row as { name: string }).name, updated_at: this.nextTime() };
+    this.projects.set(id, stored);
+    return { data: { id, updated_at: stored.updated_at }, error: null };
+  }
+
+  /** Each write a minute after the last, from 9:05 in the morning, local time. */
+  private nextTime(): string {
+    this.writes += 1;
+    return new Date(2026, 0, 5, 9, 4 + this.writes).toISOString();
+  }
+
+  /** Rows inserted into one table. */
+  rows(table: string): unknown[] {
+    return this.inserts.filter((insert) => insert.table === table).map((insert) => insert.row);
   }
 
   signIn(session = fakeSession()): void {
@@ -88,9 +208,11 @@ export class FakeCloud {
   }
 
   eventNames(): string[] {
-    return this.inserts
-      .filter((insert) => insert.table === 'product_events')
-      .map((insert) => (insert.row as { event_name: string }).event_name);
+    return this.events().map((event) => event.event_name);
+  }
+
+  events(): { event_name: string; metadata: unknown }[] {
+    return this.rows('product_events') as { event_name: string; metadata: unknown }[];
   }
 
   asClient(): CloudClient {

@@ -1,0 +1,299 @@
+// @vitest-environment happy-dom
+// Export and import of project files through the rendered page, outside the
+// native host (download, hidden file chooser) and inside it (the bridge
+// replaced at its boundary).
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { parseProject } from '../core';
+import { fakeSession, settle } from '../testing/fake-cloud';
+import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
+import type { TestPage } from '../testing/start-test-page';
+import {
+  action,
+  captureDownloads,
+  notices,
+  startWorkspace,
+  typeInto,
+} from '../testing/workspace-page';
+import { importProjectFile } from './project-files';
+
+beforeEach(() => localStorage.clear());
+afterEach(() => {
+  removeFakeBridge();
+  vi.restoreAllMocks();
+});
+
+const FORMAT = 'quillmoor-shortcut-project';
+const PROJECTS = '/home/ann/Projects';
+
+function setName(page: TestPage, name: string): void {
+  typeInto(page.root.querySelector<HTMLInputElement>('#shortcut-name')!, name);
+}
+
+describe('export', () => {
+  it('outside the host offers the project as a download', async () => {
+    const downloads = captureDownloads();
+    const page = await startWorkspace({ actions: [action('a', 'text', { text: 'Hi' })] });
+    page.app.page.projectWorkflow.inputType = 'Text';
+    setName(page, ' Trip: Day 1 ');
+    await page.click('#export-project-button');
+
+    expect(page.app.page.projectName).toBe('Trip: Day 1');
+    expect(downloads.map((d) => [d.fileName, d.blob.type])).toEqual([
+      ['Trip- Day 1.stepwright.json', 'application/json'],
+    ]);
+    // The file always carries the workflow settings.
+    expect(parseProject(await downloads[0].blob.text())).toEqual({
+      format: FORMAT,
+      version: 2,
+      name: 'Trip: Day 1',
+      workflow: { inputType: 'Text', showInShareSheet: false, quickActionSurfaces: [] },
+      actions: [{ id: 'a', kind: 'text', params: { text: 'Hi' } }],
+    });
+    expect(notices(page)).toEqual([
+      { kind: 'success', text: 'Project exported to Trip- Day 1.stepwright.json.' },
+    ]);
+  });
+
+  it('inside the host saves through save_project and shows the path', async () => {
+    const bridge = installFakeBridge({
+      commands: {
+        save_project: (args) => ({
+          path: `${PROJECTS}/${(args.request as { name: string }).name}.stepwright.json`,
+        }),
+      },
+    });
+    const page = await startWorkspace();
+    await page.click('#export-project-button');
+    const [saved] = bridge.invocations('save_project') as {
+      request: { name: string; json: string };
+    }[];
+    expect(Object.keys(saved.request)).toEqual(['name', 'json']);
+    expect(saved.request.name).toBe('My iPhone Shortcut');
+    expect(parseProject(saved.request.json).actions).toEqual(page.app.page.projectActions);
+    expect(notices(page)).toEqual([
+      {
+        kind: 'success',
+        text: `Project exported to ${PROJECTS}/My iPhone Shortcut.stepwright.json.`,
+      },
+    ]);
+  });
+
+  it('keeps the earlier name when the name field is empty', async () => {
+    const downloads = captureDownloads();
+    const page = await startWorkspace();
+    setName(page, '   ');
+    await page.click('#export-project-button');
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+    expect(downloads[0].fileName).toBe('My iPhone Shortcut.stepwright.json');
+    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe(
+      'My iPhone Shortcut',
+    );
+  });
+
+  it('shows the host’s failure as an error notice', async () => {
+    installFakeBridge({
+      commands: { save_project: () => Promise.reject('Could not save the project: Disk full') },
+    });
+    const page = await startWorkspace();
+    const revealNotice = vi.spyOn(page.app.screen, 'revealNotice');
+    await page.click('#export-project-button');
+    expect(notices(page)).toEqual([
+      { kind: 'error', text: 'Could not save the project: Disk full' },
+    ]);
+    expect(revealNotice).toHaveBeenCalledTimes(1);
+  });
+});
+
+const v2File = (members: Record<string, unknown> = {}) =>
+  JSON.stringify({
+    format: FORMAT,
+    version: 2,
+    name: 'Trip',
+    workflow: { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
+    actions: [{ id: 'x1', kind: 'wait', params: { seconds: '3' } }],
+    ...members,
+  });
+
+const v1File = JSON.stringify({
+  format: FORMAT,
+  version: 1,
+  name: 'Old trip',
+  actions: [
+    { id: 'o1', kind: 'wait', seconds: 2 },
+    { id: 'o2', kind: 'text', text: 'Hi' },
+  ],
+});
+
+describe('import', () => {
+  /** A workspace with a backed-up project and a typed name, so an import has something to clear. */
+  async function editedWorkspace(): Promise<TestPage> {
+    const page = await startWorkspace();
+    page.app.page.cloudProjectId = 'project-9';
+    page.app.page.cloudSavedAt = '2026-01-05T09:05:00.000Z';
+    page.app.screen.render();
+    setName(page, 'Typed but not taken');
+    return page;
+  }
+
+  function chooseFile(page: TestPage, text: string): Promise<void> {
+    const chooser = page.root.querySelector<HTMLInputElement>('#project-file-input')!;
+    Object.defineProperty(chooser, 'files', { value: [new File([text], 'trip.json')] });
+    chooser.dispatchEvent(new Event('change'));
+    return settle();
+  }
+
+  it.each([
+    [
+      'a version 2 file',
+      v2File(),
+      {
+        name: 'Trip',
+        actions: [{ id: 'x1', kind: 'wait', params: { seconds: '3' } }],
+        workflow: { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
+      },
+      'Imported “Trip” with 1 actions.',
+    ],
+    [
+      'a version 1 file, with the default workflow settings',
+      v1File,
+      {
+        name: 'Old trip',
+        actions: [
+          { id: 'o1', kind: 'wait', params: { seconds: '2' } },
+          { id: 'o2', kind: 'text', params: { text: 'Hi' } },
+        ],
+        workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
+      },
+      'Imported “Old trip” with 2 actions.',
+    ],
+    [
+      'a file that starts with a byte-order mark',
+      `\uFEFF${v2File({ workflow: null })}`,
+      {
+        name: 'Trip',
+        actions: [{ id: 'x1', kind: 'wait', params: { seconds: '3' } }],
+        workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
+      },
+      'Imported “Trip” with 1 actions.',
+    ],
+  ])('replaces the project with %s', async (_, text, project, message) => {
+    const bridge = installFakeBridge({
+      dialog: () => `${PROJECTS}/trip.stepwright.json`,
+      commands: { read_project: () => text },
+    });
+    const page = await editedWorkspace();
+    const session = (page.app.page.uiState as { session: unknown }).session;
+    await page.click('#import-project-button');
+
+    const { projectName, projectActions, projectWorkflow } = page.app.page;
+    expect({ name: projectName, actions: projectActions, workflow: projectWorkflow }).toEqual(
+      project,
+    );
+    expect(page.app.page.uiState).toEqual({ kind: 'workspace', session, message });
+    expect(page.app.page.cloudProjectId).toBeUndefined();
+    expect(page.app.page.cloudSavedAt).toBeUndefined();
+    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe(project.name);
+    expect(page.root.querySelectorAll('.action-card')).toHaveLength(project.actions.length);
+    expect(bridge.invocations('read_project')).toEqual([
+      { path: `${PROJECTS}/trip.stepwright.json` },
+    ]);
+  });
+
+  it('asks the host’s dialog for one Stepwright project file', async () => {
+    const asked: unknown[] = [];
+    installFakeBridge({ dialog: (options) => void asked.push(options) });
+    const page = await startWorkspace();
+    await page.click('#import-project-button');
+    expect(asked).toEqual([
+      {
+        title: 'Import Stepwright project',
+        filters: [{ name: 'Stepwright project', extensions: ['json'] }],
+        multiple: false,
+        directory: false,
+      },
+    ]);
+  });
+
+  it('ends silently when the dialog is cancelled', async () => {
+    const bridge = installFakeBridge({ dialog: () => undefined });
+    const page = await editedWorkspace();
+    const before = page.root.innerHTML;
+    await page.click('#import-project-button');
+    expect(bridge.invocations('read_project')).toEqual([]);
+    expect(page.root.innerHTML).toBe(before);
+    expect(page.app.page.cloudProjectId).toBe('project-9');
+  });
+
+  it.each([
+    ['text that is not JSON', '{"format": ', /JSON/],
+    [
+      'a project of another version',
+      v2File({ version: 3 }),
+      /^Unsupported Stepwright project version\.$/,
+    ],
+    [
+      'an unknown action',
+      v2File({ actions: [{ id: 'a', kind: 'timer', params: {} }] }),
+      /^The project contains invalid or unsupported actions\.$/,
+    ],
+  ])('refuses %s with the parser’s message and changes nothing', async (_, text, message) => {
+    installFakeBridge({ dialog: () => '/p.json', commands: { read_project: () => text } });
+    const page = await editedWorkspace();
+    const revealNotice = vi.spyOn(page.app.screen, 'revealNotice');
+    const actions = page.app.page.projectActions;
+    await page.click('#import-project-button');
+    const shown = notices(page);
+    expect(shown).toHaveLength(1);
+    expect(shown[0].kind).toBe('error');
+    expect(shown[0].text).toMatch(message);
+    expect(revealNotice).toHaveBeenCalledTimes(1);
+    expect(page.app.page.projectActions).toBe(actions);
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+    expect(page.app.page.cloudProjectId).toBe('project-9');
+  });
+
+  it('shows the host’s failure to read the file', async () => {
+    installFakeBridge({
+      dialog: () => '/gone.json',
+      commands: { read_project: () => Promise.reject('Could not read the project: No such file') },
+    });
+    const page = await startWorkspace();
+    await page.click('#import-project-button');
+    expect(notices(page)).toEqual([
+      { kind: 'error', text: 'Could not read the project: No such file' },
+    ]);
+  });
+
+  it('outside the host opens the hidden file chooser and imports the chosen file', async () => {
+    const opened = vi.spyOn(HTMLInputElement.prototype, 'click');
+    const page = await editedWorkspace();
+    await page.click('#import-project-button');
+    expect(opened.mock.contexts).toEqual([page.root.querySelector('#project-file-input')]);
+    expect(page.root.querySelector('#project-file-input')!.getAttribute('accept')).toBe(
+      '.json,application/json',
+    );
+
+    await chooseFile(page, v1File);
+    expect(page.app.page.projectName).toBe('Old trip');
+    expect(notices(page)).toEqual([
+      { kind: 'success', text: 'Imported “Old trip” with 2 actions.' },
+    ]);
+    expect(page.app.page.cloudSavedAt).toBeUndefined();
+
+    await chooseFile(page, '[]');
+    expect(notices(page)).toEqual([{ kind: 'error', text: 'This is not a Stepwright project.' }]);
+    expect(page.app.page.projectName).toBe('Old trip');
+  });
+
+  it('still replaces the project when it completes after the workspace was left', async () => {
+    const page = await startWorkspace();
+    page.cloud.announce('SIGNED_OUT', null);
+    await importProjectFile(page.app, new File([v2File()], 'trip.json'));
+    expect(page.app.page.uiState).toEqual({ kind: 'signed-out' });
+    expect(page.app.page.projectName).toBe('Trip');
+    // Back in the workspace, the imported project is there.
+    page.app.page.uiState = { kind: 'workspace', session: fakeSession() };
+    page.app.screen.render();
+    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe('Trip');
+  });
+});
