@@ -374,7 +374,7 @@ describe('uploads', () => {
       Buffer.from('\r\n'),
     ]);
     let sent = 0;
-    while (!closed && sent < 20 * UPLOAD_LIMIT) {
+    while (!closed && sent < 64 * UPLOAD_LIMIT) {
       if (!socket.write(framed))
         await new Promise((resolve) => socket.once('drain', resolve).once('close', resolve));
       sent += chunk.length;
@@ -390,7 +390,7 @@ describe('uploads', () => {
     const { status, sent } = await rawUpload(lengthHeader);
     expect(status).toBe('HTTP/1.1 413 Payload Too Large');
     // At most the limit, and what the connection's buffers took in after it.
-    expect(sent).toBeLessThan(2 * UPLOAD_LIMIT);
+    expect(sent).toBeLessThan(UPLOAD_LIMIT + 16 * 1024 * 1024);
   });
 });
 

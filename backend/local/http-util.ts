@@ -11,19 +11,22 @@ const REFUSED_BODY_GRACE_MS = 2000;
 
 /**
  * The answer to a refused body ends the connection, so the rest of the body is
- * never read. The server half-closes at first: dropping a connection that still
- * has unread data in it resets it, which may destroy the answer before the
- * client has read it.
+ * never read. Node ends a "Connection: close" answer by dropping the connection
+ * at once; with unread data still in it that resets it, which may destroy the
+ * answer before the client has read it. This one half-closes instead, and drops
+ * the connection a little later.
  */
-function endAfterAnswer(res: ServerResponse): void {
-  if (!refusedBodies.has(res.req)) return;
-  res.once('finish', () => {
-    // Node sets a body nobody read flowing once the answer is out, to drop it.
-    res.req.pause();
-    const socket = res.req.socket;
+function endAfterAnswer(res: ServerResponse, headers: Headers): Headers {
+  const req = res.req;
+  if (!refusedBodies.has(req)) return headers;
+  const socket = req.socket;
+  socket.destroySoon = () => {
     socket.end();
     setTimeout(() => socket.destroy(), REFUSED_BODY_GRACE_MS).unref();
-  });
+  };
+  // Node sets a body nobody read flowing once the answer is out, to drop it.
+  res.once('finish', () => req.pause());
+  return { ...headers, Connection: 'close' };
 }
 
 /**
@@ -65,8 +68,10 @@ export function send(
   body: string | Buffer,
   headers: Headers = {},
 ): void {
-  endAfterAnswer(res);
-  res.writeHead(status, { ...headers, 'Content-Length': Buffer.byteLength(body) });
+  res.writeHead(status, {
+    ...endAfterAnswer(res, headers),
+    'Content-Length': Buffer.byteLength(body),
+  });
   res.end(body);
 }
 
@@ -83,11 +88,8 @@ export function sendJson(
 }
 
 export function sendEmpty(res: ServerResponse, status: number, headers: Headers = {}): void {
-  endAfterAnswer(res);
-  res.writeHead(
-    status,
-    status === 204 || status === 304 ? headers : { ...headers, 'Content-Length': 0 },
-  );
+  const all = endAfterAnswer(res, headers);
+  res.writeHead(status, status === 204 || status === 304 ? all : { ...all, 'Content-Length': 0 });
   res.end();
 }
 

@@ -26,12 +26,14 @@ export interface StorageContext {
 
 /**
  * The largest upload body. The bucket holds signed shortcuts: real ones are
- * compressed archives of tens of kilobytes, and even the largest project file
- * (2,000,000 bytes) with every character escaped compiles to under 10 MB of
- * text, which this stand-in's own signer returns uncompressed. The body is read
- * only up to here, so no upload holds more than this in memory.
+ * compressed archives, typically well under a megabyte. This stand-in's own
+ * signer returns the compiled text uncompressed, and a project file at its size
+ * limit (2,000,000 bytes) of ordinary text compiles to about 2 MB: the limit
+ * leaves twice that. The embedded database blocks every other request while it
+ * stores an object, so a small limit also keeps one upload from holding up the
+ * others for long. The body is read only up to here.
  */
-export const UPLOAD_LIMIT = 10 * 1024 * 1024;
+export const UPLOAD_LIMIT = 4 * 1024 * 1024;
 const MAX_KEY_BYTES = 1024;
 const MAX_BUCKET_NAME_BYTES = 100;
 
