@@ -95,6 +95,8 @@ describe('metadata of a link request', () => {
     const followed = await fetch(mail.link, { redirect: 'manual' });
     const fragment = new URLSearchParams(new URL(followed.headers.get('location')!).hash.slice(1));
     const authorization = `Bearer ${fragment.get('access_token')}`;
+    // Within the 8 KB that common proxies allow one header line.
+    expect(`Authorization: ${authorization}`.length).toBeLessThan(8 * 1024);
     const user = await call(backend, '/auth/v1/user', { headers: { authorization } });
     expect(user.status).toBe(200);
     expect((await user.json()).user_metadata).toEqual(data);
