@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Runs every benchmark and checks it against its budget: the page's authoring
-# core (Vitest bench), the host's commands (Google Benchmark) and the real
-# application under Xvfb.
+# core (Vitest bench), the host's commands (Google Benchmark), the local backend
+# under uploads (figures only) and the real application under Xvfb.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,8 @@ for bench in build/host/bench_*; do
   echo "-- ${bench##*/}"
   "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
 done
+echo "== local backend under uploads"
+npx tsx bench/backend/uploads.ts
 if [ -x bench/native/run.sh ]; then
   echo "== application benchmarks"
   bash bench/native/run.sh

@@ -31,7 +31,9 @@ import {
 import { bearerToken, resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
 import {
   corsHeaders,
+  hasControlCharacter,
   isPlainObject,
+  JSON_TOO_DEEP,
   parseJson,
   readBody,
   redirect,
@@ -58,10 +60,11 @@ function responseHeaders(): Headers {
 async function jsonBody(req: IncomingMessage): Promise<Record<string, unknown>> {
   const body = await readBody(req, BODY_LIMIT);
   if (body === null) throw new AuthError(413, 'request_too_large', 'Request body too large');
-  const value = body.length === 0 ? {} : parseJson(body);
-  if (!isPlainObject(value))
+  const parsed = body.length === 0 ? { ok: true as const, value: {} } : parseJson(body);
+  if (!parsed.ok && parsed.tooDeep) throw new AuthError(400, 'bad_json', JSON_TOO_DEEP);
+  if (!parsed.ok || !isPlainObject(parsed.value))
     throw new AuthError(400, 'bad_json', 'Could not parse request body as JSON');
-  return value;
+  return parsed.value;
 }
 
 function optionalString(body: Record<string, unknown>, name: string): string | undefined {
@@ -232,7 +235,9 @@ async function grantToken(
     const email = optionalString(body, 'email') ?? '';
     const password = optionalString(body, 'password') ?? '';
     const user =
-      email === '' ? undefined : await findUserByEmail(ctx.db, email.trim().toLowerCase());
+      email === '' || hasControlCharacter(email)
+        ? undefined
+        : await findUserByEmail(ctx.db, email.trim().toLowerCase());
     if (user === undefined || !(await verifyPassword(password, user.encrypted_password))) {
       throw new AuthError(400, 'invalid_credentials', 'Invalid login credentials');
     }

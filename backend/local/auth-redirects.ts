@@ -1,11 +1,10 @@
 // Where a followed sign-in link may send the browser. Like the hosted service, an
 // address outside the allow-list falls back to the site address instead of
 // turning the backend into an open redirector.
+import { isLoopbackHostname } from './http-util';
 
 /** The application's own deep link; also where links without an allowed address go. */
 export const SITE_URL = 'stepwright://auth';
-
-const LOOPBACK_HOSTS = new Set(['127.0.0.1', 'localhost', '[::1]']);
 
 export function isAllowedRedirect(value: string): boolean {
   let url: URL;
@@ -17,7 +16,7 @@ export function isAllowedRedirect(value: string): boolean {
   if (url.protocol === 'stepwright:') return url.host === 'auth';
   // The page served outside the host in development and browser tests.
   return (
-    (url.protocol === 'http:' || url.protocol === 'https:') && LOOPBACK_HOSTS.has(url.hostname)
+    (url.protocol === 'http:' || url.protocol === 'https:') && isLoopbackHostname(url.hostname)
   );
 }
 

@@ -2,7 +2,9 @@
 // user record as the auth service returns it.
 import type { PGlite } from '@electric-sql/pglite';
 import { AuthError } from './auth-error';
+import { isDatabaseError } from './rest-error';
 import type { Transaction } from './database';
+import { hasControlCharacter } from './http-util';
 import { hashPassword } from './secrets';
 
 export type Queryable = PGlite | Transaction;
@@ -44,7 +46,11 @@ export function userJson(user: UserRow) {
 
 export function normalizeEmail(value: unknown): string {
   const email = typeof value === 'string' ? value.trim().toLowerCase() : '';
-  if (!/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) || email.length > 255) {
+  if (
+    !/^[^\s@]+@[^\s@]+\.[^\s@]+$/.test(email) ||
+    email.length > 255 ||
+    hasControlCharacter(email)
+  ) {
     throw new AuthError(
       400,
       'validation_failed',
@@ -64,6 +70,26 @@ export async function findUserById(db: Queryable, id: string): Promise<UserRow |
 
 export const MIN_PASSWORD_LENGTH = 6;
 
+/**
+ * The largest user metadata, as JSON text. Every access token carries it, base64url
+ * encoded: at 4 KB a token stays under 6.5 KB, below the 8 KB that common proxies
+ * allow one header line and Node's 16 KB for all of a request's headers, so no
+ * account can be given tokens that its own requests cannot carry.
+ */
+export const MAX_USER_METADATA_BYTES = 4096;
+
+function metadataJson(metadata: Record<string, unknown>): string {
+  const json = JSON.stringify(metadata);
+  if (Buffer.byteLength(json) > MAX_USER_METADATA_BYTES) {
+    throw new AuthError(
+      400,
+      'validation_failed',
+      `User metadata must not be larger than ${MAX_USER_METADATA_BYTES} bytes`,
+    );
+  }
+  return json;
+}
+
 export async function createUser(
   db: Queryable,
   email: string,
@@ -78,13 +104,25 @@ export async function createUser(
       `Password should be at least ${MIN_PASSWORD_LENGTH} characters.`,
     );
   }
+  const json = metadataJson(metadata);
   const hash = password === undefined ? null : await hashPassword(password);
-  const result = await db.query<UserRow>(
-    `insert into auth.users (email, encrypted_password, email_confirmed_at, raw_user_meta_data)
-     values ($1, $2, case when $3 then now() end, $4)
-     on conflict (email) do nothing returning *`,
-    [email, hash, confirmed, JSON.stringify(metadata)],
-  );
+  const result = await db
+    .query<UserRow>(
+      `insert into auth.users (email, encrypted_password, email_confirmed_at, raw_user_meta_data)
+       values ($1, $2, case when $3 then now() end, $4)
+       on conflict (email) do nothing returning *`,
+      [email, hash, confirmed, json],
+    )
+    .catch((error: unknown) => {
+      // jsonb holds no NUL character, escaped or not.
+      if (isDatabaseError(error) && error.code === '22P05')
+        throw new AuthError(
+          400,
+          'validation_failed',
+          'User metadata must not contain NUL characters',
+        );
+      throw error;
+    });
   if (result.rows.length === 0) {
     throw new AuthError(
       422,

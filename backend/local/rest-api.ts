@@ -8,6 +8,7 @@ import {
   corsHeaders,
   header,
   isPlainObject,
+  JSON_TOO_DEEP,
   mediaType,
   parseJson,
   readBody,
@@ -15,6 +16,7 @@ import {
   sendEmpty,
   sendJson,
 } from './http-util';
+import { uniqueViolation, type Write } from './rest-conflict';
 import { fromDatabaseError, isDatabaseError, RestError } from './rest-error';
 import {
   parseFilters,
@@ -24,6 +26,7 @@ import {
   selectList,
   whereClause,
   type Preferences,
+  type Target,
 } from './rest-query';
 
 export interface RestContext {
@@ -35,12 +38,6 @@ export interface RestContext {
 
 const BODY_LIMIT = 10 * 1024 * 1024;
 const OBJECT_TYPE = 'application/vnd.pgrst.object+json';
-
-interface Target {
-  table: string;
-  columns: Set<string>;
-  sqlName: string;
-}
 
 interface Result {
   status: number;
@@ -95,9 +92,10 @@ async function payload(req: IncomingMessage): Promise<unknown> {
   }
   const body = await readBody(req, BODY_LIMIT);
   if (body === null) throw new RestError(413, 'PGRST102', 'The request body is too large');
-  const value = parseJson(body);
-  if (value === undefined) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
-  return value;
+  const parsed = parseJson(body);
+  if (!parsed.ok && parsed.tooDeep) throw new RestError(400, 'PGRST102', JSON_TOO_DEEP);
+  if (!parsed.ok) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
+  return parsed.value;
 }
 
 /** Exactly one row when an object is asked for; otherwise the work is undone. */
@@ -160,11 +158,7 @@ async function select(tx: Transaction, target: Target, url: URL, object: boolean
   return { status: 200, ...(await runJson(tx, sql, where.params, object)) };
 }
 
-function insertRows(
-  body: unknown,
-  target: Target,
-  url: URL,
-): { rows: Record<string, unknown>[]; columns: string[] } {
+function insertRows(body: unknown, target: Target, url: URL): Write {
   const rows = Array.isArray(body) ? body : [body];
   if (!rows.every(isPlainObject))
     throw new RestError(400, 'PGRST102', 'All object keys must match');
@@ -179,15 +173,21 @@ function insertRows(
   return { rows, columns: keys.map((key) => requireColumn(key, target.table, target.columns)) };
 }
 
+/** The row values of an update, each a known column. */
+function updateValues(body: unknown, target: Target): Write {
+  if (!isPlainObject(body)) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
+  const columns = Object.keys(body).map((key) => requireColumn(key, target.table, target.columns));
+  return { rows: [body], columns };
+}
+
 async function insert(
   tx: Transaction,
   target: Target,
   url: URL,
-  body: unknown,
+  { rows, columns }: Write,
   prefs: Preferences,
   object: boolean,
 ): Promise<Result> {
-  const { rows, columns } = insertRows(body, target, url);
   const cols = columns.map(quoteIdent).join(', ');
   const source =
     columns.length === 0
@@ -204,12 +204,10 @@ async function update(
   tx: Transaction,
   target: Target,
   url: URL,
-  body: unknown,
+  { rows: [body], columns }: Write,
   prefs: Preferences,
   object: boolean,
 ): Promise<Result> {
-  if (!isPlainObject(body)) throw new RestError(400, 'PGRST102', 'Empty or invalid json');
-  const columns = Object.keys(body).map((key) => requireColumn(key, target.table, target.columns));
   if (columns.length === 0) return select(tx, target, url, object);
   const where = whereClause(
     parseFilters(url.searchParams, target.table, target.columns),
@@ -241,16 +239,20 @@ async function execute(
   const object = wantsObject(req);
   const prefs = parsePreferences(header(req, 'prefer'));
   const method = req.method ?? '';
-  const body = method === 'POST' || method === 'PATCH' ? await payload(req) : undefined;
+  let write: Write | undefined;
+  if (method === 'POST') write = insertRows(await payload(req), target, url);
+  if (method === 'PATCH') write = updateValues(await payload(req), target);
   try {
     return await asCaller(ctx.db, caller, (tx) => {
-      if (method === 'GET' || method === 'HEAD') return select(tx, target, url, object);
-      if (method === 'POST') return insert(tx, target, url, body, prefs, object);
-      return update(tx, target, url, body, prefs, object);
+      if (write === undefined) return select(tx, target, url, object);
+      if (method === 'POST') return insert(tx, target, url, write, prefs, object);
+      return update(tx, target, url, write, prefs, object);
     });
   } catch (error) {
-    if (isDatabaseError(error)) throw fromDatabaseError(error, caller.role === 'anon');
-    throw error;
+    if (!isDatabaseError(error)) throw error;
+    if (error.code === '23505' && write !== undefined)
+      throw await uniqueViolation(ctx.db, caller, target, error, write);
+    throw fromDatabaseError(error, caller.role === 'anon');
   }
 }
 

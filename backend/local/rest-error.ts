@@ -17,11 +17,14 @@ export class RestError extends Error {
   }
 }
 
-interface DatabaseErrorLike {
+export interface DatabaseErrorLike {
   code: string;
   message: string;
   detail?: string;
   hint?: string;
+  schema?: string;
+  table?: string;
+  constraint?: string;
 }
 
 export function isDatabaseError(error: unknown): error is DatabaseErrorLike {

@@ -3,6 +3,13 @@
 import { quoteIdent } from './database';
 import { RestError } from './rest-error';
 
+/** A public table a request names, with its known columns. */
+export interface Target {
+  table: string;
+  columns: Set<string>;
+  sqlName: string;
+}
+
 export interface Filter {
   column: string;
   operator: keyof typeof OPERATORS;

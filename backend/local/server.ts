@@ -9,7 +9,7 @@ import { databaseDir, loadLocalSecrets, prepareDataDir } from './data-dir';
 import { MIGRATIONS_DIR, openDatabase, publicColumns } from './database';
 import { checkApiKey, type ApiKeys } from './gateway';
 import { corsHeaders, sendJson, sendPreflight } from './http-util';
-import { handleLocal } from './local-api';
+import { handleLocal, type LocalContext } from './local-api';
 import { handleRest } from './rest-api';
 import { handleSign, newSigningState, type SigningState } from './signing-api';
 import { handleStorage } from './storage-api';
@@ -53,6 +53,7 @@ function splitService(pathname: string): { service: string; path: string } | und
 
 interface Handlers {
   auth: AuthContext;
+  local: LocalContext;
   db: PGlite;
   keys: ApiKeys;
   tables: Map<string, Set<string>>;
@@ -65,7 +66,7 @@ async function route(req: IncomingMessage, res: ServerResponse, h: Handlers): Pr
   if (pathname === '/health' && req.method === 'GET') return sendJson(res, 200, { status: 'ok' });
   if (pathname === '/sign' && req.method === 'POST') return handleSign(req, res, h.signing);
   if (pathname.startsWith('/_local/'))
-    return handleLocal(req, res, url, pathname.slice('/_local'.length), h.db, h.signing);
+    return handleLocal(req, res, url, pathname.slice('/_local'.length), h.local);
   const target = splitService(pathname);
   if (target === undefined)
     return sendJson(res, 404, { message: 'no Route matched with those values' });
@@ -130,6 +131,7 @@ export async function startLocalBackend(options: LocalBackendOptions): Promise<L
       keys,
       tables,
       signing,
+      local: { db, signing, port },
       auth: {
         db,
         keys,

@@ -5,6 +5,7 @@ import type { IncomingMessage, ServerResponse } from 'node:http';
 import {
   header,
   isPlainObject,
+  jsonValue,
   mediaType,
   parseJson,
   readBody,
@@ -50,7 +51,7 @@ function readSigningRequest(
 ): { shortcut: string } | { problem: string } {
   if (mediaType(header(req, 'content-type')) !== 'application/json')
     return { problem: 'The request must be JSON.' };
-  const value = parseJson(body);
+  const value = jsonValue(parseJson(body));
   if (!isPlainObject(value)) return { problem: 'The request body must be a JSON object.' };
   const keys = Object.keys(value);
   const wellFormed =

@@ -7,8 +7,10 @@ import { asCaller, asOwner, type Caller, type Role } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
 import {
   corsHeaders,
+  hasControlCharacter,
   header,
   isPlainObject,
+  jsonValue,
   mediaType,
   parseJson,
   readBody,
@@ -22,11 +24,23 @@ export interface StorageContext {
   keys: ApiKeys;
 }
 
-/** The hosted service's global upload limit. */
-const UPLOAD_LIMIT = 50 * 1024 * 1024;
+/**
+ * The largest upload body. The bucket holds signed shortcuts: real ones are
+ * compressed archives, typically well under a megabyte. This stand-in's own
+ * signer returns the compiled text uncompressed, and a project file at its size
+ * limit (2,000,000 bytes) of ordinary text compiles to about 2 MB: the limit
+ * leaves twice that. The embedded database blocks every other request while it
+ * stores an object, so a small limit also keeps one upload from holding up the
+ * others for long. The body is read only up to here.
+ */
+export const UPLOAD_LIMIT = 4 * 1024 * 1024;
 const MAX_KEY_BYTES = 1024;
+const MAX_BUCKET_NAME_BYTES = 100;
 
-/** A storage failure: HTTP 400 (500 for its own faults) with the specific status in the body. */
+/**
+ * A storage failure: HTTP 400 (500 for its own faults, 413 for a body too large
+ * to read) with the specific status in the body.
+ */
 export class StorageError extends Error {
   constructor(
     readonly statusCode: number,
@@ -35,12 +49,18 @@ export class StorageError extends Error {
   ) {
     super(message);
   }
+
+  get httpStatus(): number {
+    return this.statusCode === 500 || this.statusCode === 413 ? this.statusCode : 400;
+  }
 }
 
 const bucketNotFound = () => new StorageError(404, 'Bucket not found', 'Bucket not found');
 const tooLarge = () =>
   new StorageError(413, 'Payload too large', 'The object exceeded the maximum allowed size');
 const invalidKey = (key: string) => new StorageError(400, 'InvalidKey', `Invalid key: ${key}`);
+const invalidBucketName = (name: string) =>
+  new StorageError(400, 'InvalidBucketName', `Invalid bucket name: ${name}`);
 
 const TOKEN_MESSAGES: Record<TokenProblem, string> = {
   malformed: 'jwt malformed',
@@ -51,7 +71,7 @@ const TOKEN_MESSAGES: Record<TokenProblem, string> = {
 
 function sendStorageError(res: ServerResponse, error: StorageError): void {
   const body = { statusCode: String(error.statusCode), error: error.error, message: error.message };
-  sendJson(res, error.statusCode === 500 ? 500 : 400, body, corsHeaders());
+  sendJson(res, error.httpStatus, body, corsHeaders());
 }
 
 function fromDatabase(error: unknown): StorageError {
@@ -60,6 +80,8 @@ function fromDatabase(error: unknown): StorageError {
     return new StorageError(409, 'Duplicate', 'The resource already exists');
   if (error.code === '42501')
     return new StorageError(403, 'Unauthorized', 'new row violates row-level security policy');
+  // Data exceptions are values the request sent, such as a NUL in a form field.
+  if (error.code.startsWith('22')) return new StorageError(400, 'InvalidRequest', error.message);
   return new StorageError(500, 'DatabaseError', error.message);
 }
 
@@ -70,10 +92,16 @@ function fromDatabase(error: unknown): StorageError {
 function checkKey(key: string): string {
   const parts = key.split('/');
   const badPart = parts.some((part) => part === '' || part === '.' || part === '..');
-  // eslint-disable-next-line no-control-regex -- rejecting control characters is the point
-  if (badPart || /[\u0000-\u001f\u007f]/.test(key) || Buffer.byteLength(key) > MAX_KEY_BYTES)
+  if (badPart || hasControlCharacter(key) || Buffer.byteLength(key) > MAX_KEY_BYTES)
     throw invalidKey(key);
   return key;
+}
+
+/** A bucket name that can name a bucket at all; the database decides whether it does. */
+function checkBucketName(name: string): string {
+  if (name === '' || hasControlCharacter(name) || Buffer.byteLength(name) > MAX_BUCKET_NAME_BYTES)
+    throw invalidBucketName(name);
+  return name;
 }
 
 function decodePath(raw: string): string {
@@ -158,7 +186,6 @@ async function upload(
   ctx: StorageContext,
 ) {
   const bucket = await findBucket(ctx.db, bucketId);
-  checkKey(key);
   const file = await readUpload(req);
   checkBucketRules(bucket, file);
   const upsert = header(req, 'x-upsert') === 'true';
@@ -188,10 +215,12 @@ async function upload(
         )
       ).rows[0];
       await asOwner(tx);
+      // Bytes travel as base64 text: the driver's own binary parameters are
+      // dozens of times slower, and the database blocks every other request meanwhile.
       await tx.query(
-        `insert into storage.object_data (object_id, data) values ($1, $2)
+        `insert into storage.object_data (object_id, data) values ($1, decode($2, 'base64'))
          on conflict (object_id) do update set data = excluded.data`,
-        [row.id, file.data],
+        [row.id, file.data.toString('base64')],
       );
       return row.id;
     });
@@ -219,14 +248,14 @@ async function download(
     if (row === undefined) return undefined;
     await asOwner(tx);
     const data = (
-      await tx.query<{ data: Uint8Array }>(
-        'select data from storage.object_data where object_id = $1',
+      await tx.query<{ base64: string }>(
+        `select encode(data, 'base64') as base64 from storage.object_data where object_id = $1`,
         [row.id],
       )
     ).rows[0];
     return {
       type: row.metadata?.mimetype ?? 'application/octet-stream',
-      data: Buffer.from(data?.data ?? []),
+      data: Buffer.from(data?.base64 ?? '', 'base64'),
     };
   });
   if (found === undefined) throw new StorageError(404, 'not_found', 'Object not found');
@@ -241,7 +270,7 @@ async function remove(
   ctx: StorageContext,
 ) {
   await findBucket(ctx.db, bucketId);
-  const body = parseJson((await readBody(req, 1024 * 1024)) ?? Buffer.alloc(0));
+  const body = jsonValue(parseJson((await readBody(req, 1024 * 1024)) ?? Buffer.alloc(0)));
   const prefixes = isPlainObject(body) ? body.prefixes : undefined;
   if (
     !Array.isArray(prefixes) ||
@@ -255,6 +284,7 @@ async function remove(
       'prefixes must be a list of 1 to 1000 object names',
     );
   }
+  prefixes.forEach(checkKey);
   const removed = await asCaller(ctx.db, caller, async (tx) => {
     const result = await tx.query<{ body: string }>(
       `with _del as (delete from storage.objects where bucket_id = $1 and name = any($2::text[])
@@ -283,8 +313,8 @@ export async function handleStorage(
     const match = /^\/object(?:\/authenticated)?\/([^/]+)(?:\/(.+))?$/.exec(path);
     const method = req.method ?? '';
     if (match !== null) {
-      const bucketId = decodePath(match[1]);
-      const key = match[2] === undefined ? undefined : decodePath(match[2]);
+      const bucketId = checkBucketName(decodePath(match[1]));
+      const key = match[2] === undefined ? undefined : checkKey(decodePath(match[2]));
       const isAuthenticatedPath = path.startsWith('/object/authenticated/');
       if (method === 'POST' && key !== undefined && !isAuthenticatedPath)
         return await upload(req, res, bucketId, key, caller, ctx);

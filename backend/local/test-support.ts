@@ -34,6 +34,9 @@ export async function startTestBackend(
   };
 }
 
+/** Where a running stand-in answers, and its keys: all a client needs. */
+export type BackendAddress = Pick<LocalBackend, 'url' | 'publishableKey' | 'secretKey'>;
+
 /** The web view's local storage, per client. */
 export function memoryStorage() {
   const items = new Map<string, string>();
@@ -57,7 +60,7 @@ const realtime = {
 };
 
 /** A client configured as the application configures its own. */
-export function appClient(backend: LocalBackend, storage = memoryStorage()): SupabaseClient {
+export function appClient(backend: BackendAddress, storage = memoryStorage()): SupabaseClient {
   return createClient(backend.url, backend.publishableKey, {
     auth: {
       storage,
@@ -71,7 +74,7 @@ export function appClient(backend: LocalBackend, storage = memoryStorage()): Sup
   });
 }
 
-export function adminClient(backend: LocalBackend): SupabaseClient {
+export function adminClient(backend: BackendAddress): SupabaseClient {
   return createClient(backend.url, backend.secretKey, {
     auth: { persistSession: false, autoRefreshToken: false, detectSessionInUrl: false },
     realtime,
@@ -82,7 +85,7 @@ let accounts = 0;
 
 /** A new confirmed account, signed in with its password through a fresh client. */
 export async function signedInUser(
-  backend: LocalBackend,
+  backend: BackendAddress,
 ): Promise<{ client: SupabaseClient; id: string; email: string }> {
   accounts += 1;
   const email = `user${accounts}.${Date.now()}@example.test`;
@@ -101,7 +104,7 @@ export async function signedInUser(
 
 /** Calls the stand-in directly, with the publishable key unless told otherwise. */
 export function call(
-  backend: LocalBackend,
+  backend: BackendAddress,
   path: string,
   init: RequestInit & { key?: string | null } = {},
 ) {
