@@ -57,14 +57,17 @@ function median(values: number[]): number {
   return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
-function centrePixelLit(display: string, width: number, height: number): boolean {
+// The screen's centre shows near-white content: the bare window's page, or the
+// application's card (the loading screen's, centred in the window), which is
+// lighter than the page's background around it.
+function centreContentPainted(display: string, width: number, height: number): boolean {
   const pixel = execFileSync(
     'import',
-    ['-window', 'root', '-crop', `1x1+${width / 2}+${height / 2}`, 'txt:-'],
+    ['-window', 'root', '-depth', '8', '-crop', `1x1+${width / 2}+${height / 2}`, 'txt:-'],
     { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' },
   );
-  const colour = /#([0-9A-F]+)/i.exec(pixel.split('\n')[1] ?? '')?.[1] ?? '0';
-  return /[1-9A-F]/i.test(colour);
+  const channels = /\((\d+),(\d+),(\d+)/.exec(pixel.split('\n')[1] ?? '');
+  return channels !== null && channels.slice(1).every((value) => Number(value) >= 0xf8);
 }
 
 // The dark green of the start screen's full-width buttons, looked for in the
@@ -106,7 +109,7 @@ async function onScreen(
     if (performance.now() - started > 60000) throw new Error('The window never painted.');
   };
   try {
-    while (!centrePixelLit(harness.display, width, height)) deadline();
+    while (!centreContentPainted(harness.display, width, height)) deadline();
     const firstPaint = performance.now() - started;
     if (!waitForStartScreen) return { firstPaint };
     while (!startScreenShown(harness.display, width, height)) deadline();
