@@ -6,3 +6,4 @@ mkdir -p build/bench
 cc -O2 -o build/bench/bare-webview bench/native/bare-webview.c $(pkg-config --cflags --libs webkit2gtk-4.1)
 npx tsx bench/native/first-paint.ts 10
 npx tsx bench/native/bridge-round-trip.ts
+npx tsx bench/native/workspace-render.ts

@@ -12,7 +12,7 @@ export function projectOf(count: number): string {
   const actions = Array.from({ length: count }, (_, i) => ({
     id: `action-${i}`,
     kind: 'text',
-    params: { text: `Line ${i} with a {{Variable}}-free value` },
+    params: { text: `Line ${i} of the benchmark project` },
   }));
   return JSON.stringify({
     format: 'quillmoor-shortcut-project',
@@ -106,7 +106,7 @@ export const VALIDATE_TIMING = `${HELPERS}
       const notice = document.querySelector('.notice.success[role="status"], .notice.error');
       return notice && notice !== before && notice.isConnected;
     });
-    if (document.querySelector('.notice.error')) throw new Error(document.querySelector('.notice.error').textContent);
+    if (document.querySelector(".notice.error")) throw new Error(document.querySelector(".notice.error").textContent.slice(0, 200));
     await nextFrame();
     times.push(performance.now() - started);
   }

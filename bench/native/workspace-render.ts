@@ -1,0 +1,52 @@
+// The workspace in the real window: adding, moving and removing actions in
+// projects of 100 and 500 actions, and Validate of 500 actions from the click
+// to the painted notice, with the file written into Downloads. Exits 1 when a
+// median is over its budget.
+//
+//   npx tsx bench/native/workspace-render.ts [runs]
+import { NativeHarness } from '../../e2e/support/native-app';
+import { checkBudgets, type Figure } from '../support/budgets';
+import { EDIT_TIMINGS, projectOf, VALIDATE_TIMING } from '../support/page-timing';
+
+const runs = Number(process.argv[2] ?? 15);
+
+async function main(): Promise<void> {
+  const harness = new NativeHarness();
+  await harness.start();
+  const figures: Figure[] = [];
+  try {
+    const session = await harness.launch();
+    try {
+      await session.evaluate(
+        `while (!document.querySelector('#try-button')) await new Promise((r) => setTimeout(r, 20));
+         document.querySelector('#try-button').click();`,
+      );
+      for (const [count, budget] of [
+        [100, 16],
+        [500, 50],
+      ]) {
+        const timings = await session.evaluate<Record<string, { laidOut: number; framed: number }>>(
+          EDIT_TIMINGS,
+          projectOf(count),
+          runs,
+        );
+        for (const [edit, { laidOut, framed }] of Object.entries(timings)) {
+          figures.push({ name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget });
+          figures.push({ name: `${edit} with ${count} actions, to the next frame`, ms: framed });
+        }
+      }
+      figures.push({
+        name: 'Validate of 500 actions, click to painted notice, file written',
+        ms: await session.evaluate<number>(VALIDATE_TIMING, projectOf(500), runs),
+        budget: 100,
+      });
+    } finally {
+      await session.close();
+    }
+  } finally {
+    await harness.stop();
+  }
+  process.exit(checkBudgets(figures) ? 0 : 1);
+}
+
+void main();
