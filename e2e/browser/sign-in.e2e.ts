@@ -1,35 +1,19 @@
 // The built page outside the host against the local stand-in: the screens,
 // both sign-ins, sign-out, the error screen and the narrow layout.
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { TestBackend } from '../../backend/local/test-support';
-import { mailedLink, startBuiltBackend } from '../support/backend';
-import { launchChromium, type ChromiumSession } from './chromium';
-import { serveDist, type DistServer } from './serve-dist';
+import { describe, expect, test } from 'vitest';
+import { mailedLink } from '../support/backend';
+import { usePageAgainstBackend } from './page-harness';
 
-let server: DistServer;
-let chromium: ChromiumSession;
-let backend: TestBackend;
-
-beforeAll(async () => {
-  backend = await startBuiltBackend();
-  server = await serveDist();
-  chromium = await launchChromium();
-});
-
-afterAll(async () => {
-  await chromium?.close();
-  await server?.close();
-  await backend?.stop();
-});
+const harness = usePageAgainstBackend();
 
 async function openPage(width = 900, height = 900): Promise<Page> {
-  const context = await chromium.browser.newContext({ viewport: { width, height } });
+  const context = await harness.chromium.browser.newContext({ viewport: { width, height } });
   const page = await context.newPage();
   page.on('pageerror', (error) => {
     throw error;
   });
-  await page.goto(server.origin);
+  await page.goto(harness.server.origin);
   await page.locator('#try-button').waitFor();
   return page;
 }
@@ -57,7 +41,7 @@ describe('the page against the local backend', () => {
     );
     await page.click('#email-dialog-close');
 
-    const link = await mailedLink(backend, email);
+    const link = await mailedLink(harness.backend, email);
     await page.goto(link);
     await page.locator('#workspace-sign-out-button').waitFor();
     expect(new URL(page.url()).pathname).toBe('/auth/callback');
@@ -74,16 +58,16 @@ describe('the page against the local backend', () => {
   test('signs in with the password, signs out, and shows a refused password', async () => {
     const page = await openPage();
     await page.click('.certification-access summary');
-    await page.fill('#password-email', backend.testAccount.email);
-    await page.fill('#password', `${backend.testAccount.password}-wrong`);
+    await page.fill('#password-email', harness.backend.testAccount.email);
+    await page.fill('#password', `${harness.backend.testAccount.password}-wrong`);
     await page.click('#password-form button[type="submit"]');
     const refusal = page.locator('.notice.error[role="alert"]');
     await refusal.waitFor();
     expect(await refusal.innerText()).toMatch(/invalid/i);
 
     await page.click('.certification-access summary');
-    await page.fill('#password-email', backend.testAccount.email);
-    await page.fill('#password', backend.testAccount.password);
+    await page.fill('#password-email', harness.backend.testAccount.email);
+    await page.fill('#password', harness.backend.testAccount.password);
     await page.click('#password-form button[type="submit"]');
     await page.locator('#workspace-sign-out-button').waitFor();
     await page.click('#workspace-sign-out-button');

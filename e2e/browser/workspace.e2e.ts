@@ -3,35 +3,18 @@
 // backups, Sign from the local workspace, and analytics rows.
 import { readFile } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
-import { afterAll, beforeAll, describe, expect, test } from 'vitest';
-import type { TestBackend } from '../../backend/local/test-support';
-import { startBuiltBackend } from '../support/backend';
-import { launchChromium, type ChromiumSession } from './chromium';
-import { serveDist, type DistServer } from './serve-dist';
+import { describe, expect, test } from 'vitest';
+import { usePageAgainstBackend } from './page-harness';
 
-let server: DistServer;
-let chromium: ChromiumSession;
-let backend: TestBackend;
-
-beforeAll(async () => {
-  backend = await startBuiltBackend();
-  server = await serveDist();
-  chromium = await launchChromium();
-});
-
-afterAll(async () => {
-  await chromium?.close();
-  await server?.close();
-  await backend?.stop();
-});
+const harness = usePageAgainstBackend();
 
 async function openLocalWorkspace(): Promise<Page> {
-  const context = await chromium.browser.newContext({ acceptDownloads: true });
+  const context = await harness.chromium.browser.newContext({ acceptDownloads: true });
   const page = await context.newPage();
   page.on('pageerror', (error) => {
     throw error;
   });
-  await page.goto(server.origin);
+  await page.goto(harness.server.origin);
   await page.click('#try-button');
   await page.locator('#shortcut-form').waitFor();
   return page;
@@ -39,8 +22,8 @@ async function openLocalWorkspace(): Promise<Page> {
 
 async function signInWithPassword(page: Page): Promise<void> {
   await page.click('.certification-access summary');
-  await page.fill('#password-email', backend.testAccount.email);
-  await page.fill('#password', backend.testAccount.password);
+  await page.fill('#password-email', harness.backend.testAccount.email);
+  await page.fill('#password', harness.backend.testAccount.password);
   await page.click('#password-form button[type="submit"]');
   await page.locator('#save-cloud-button').waitFor();
 }
@@ -48,7 +31,7 @@ async function signInWithPassword(page: Page): Promise<void> {
 const notice = (page: Page, kind: string) => page.locator(`.workspace-card .notice.${kind}[role]`);
 
 async function rows(sql: string): Promise<Record<string, unknown>[]> {
-  return (await backend.db.query<Record<string, unknown>>(sql)).rows;
+  return (await harness.backend.db.query<Record<string, unknown>>(sql)).rows;
 }
 
 describe('the workspace outside the host', () => {

@@ -4,8 +4,8 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
 import { mailedLink, startBuiltBackend } from '../support/backend';
-import { NativeHarness, until } from '../support/native-app';
-import type { Session } from '../support/webdriver';
+import { NativeHarness } from '../support/native-app';
+import { shown, type Session } from '../support/webdriver';
 
 const harness = new NativeHarness();
 let backend: TestBackend;
@@ -19,18 +19,6 @@ afterAll(async () => {
   await harness.stop();
   await backend?.stop();
 });
-
-async function shown(session: Session, selector: string): Promise<void> {
-  await until(
-    async () =>
-      (await session.execute<boolean>(
-        `return !!document.querySelector(${JSON.stringify(selector)})`,
-      ))
-        ? true
-        : undefined,
-    selector,
-  );
-}
 
 /** Requests a link in the window and answers the deep link the mail leads to. */
 async function requestLink(session: Session, email: string): Promise<string> {

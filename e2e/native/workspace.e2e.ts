@@ -6,7 +6,7 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
 import { startBuiltBackend } from '../support/backend';
 import { NativeHarness, until } from '../support/native-app';
-import type { Session } from '../support/webdriver';
+import { shown, type Session } from '../support/webdriver';
 import { chooseFile, topLevelWindows } from '../support/x11';
 
 const harness = new NativeHarness();
@@ -17,7 +17,7 @@ beforeAll(async () => {
   backend = await startBuiltBackend();
   await harness.start();
   session = await harness.launch();
-  await shown('#try-button');
+  await shown(session, '#try-button');
 });
 
 afterAll(async () => {
@@ -26,20 +26,8 @@ afterAll(async () => {
   await backend?.stop();
 });
 
-async function shown(selector: string): Promise<void> {
-  await until(
-    async () =>
-      (await session.execute<boolean>(
-        `return !!document.querySelector(${JSON.stringify(selector)})`,
-      ))
-        ? true
-        : undefined,
-    selector,
-  );
-}
-
 async function click(selector: string): Promise<void> {
-  await shown(selector);
+  await shown(session, selector);
   await session.execute(`document.querySelector(${JSON.stringify(selector)}).click()`);
 }
 
@@ -110,7 +98,7 @@ describe('the workspace in the real window', () => {
 
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
     await click('#workspace-sign-out-button');
-    await shown('#password-form');
+    await shown(session, '#password-form');
     await session.execute(
       `document.querySelector('#password-email').value = arguments[0];
        document.querySelector('#password').value = arguments[1];
@@ -118,7 +106,7 @@ describe('the workspace in the real window', () => {
       backend.testAccount.email,
       backend.testAccount.password,
     );
-    await shown('#save-cloud-button');
+    await shown(session, '#save-cloud-button');
     await typeInto('#shortcut-name', 'Signed One');
 
     const signed = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));

@@ -121,3 +121,13 @@ export async function driverReady(base: string): Promise<boolean> {
     return false;
   }
 }
+
+/** Waits until the page shows an element matching the selector. */
+export async function shown(session: Session, selector: string, ms = 20000): Promise<void> {
+  const deadline = Date.now() + ms;
+  const script = `return !!document.querySelector(${JSON.stringify(selector)})`;
+  while (!(await session.execute<boolean>(script))) {
+    if (Date.now() > deadline) throw new Error(`Timed out waiting for ${selector}.`);
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
