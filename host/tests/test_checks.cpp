@@ -19,7 +19,12 @@ constexpr const char* kNotPlist = "The generated file is not an Apple property l
 constexpr const char* kNoAction = "The Apple Shortcut must contain at least one action.";
 constexpr const char* kPlaceholder =
     "The Apple Shortcut contains an unsupported placeholder action.";
+// Only the Windows build may name Windows.
+#ifdef _WIN32
 constexpr const char* kNoDownloads = "Windows could not locate the Downloads folder.";
+#else
+constexpr const char* kNoDownloads = "The system could not locate the Downloads folder.";
+#endif
 
 std::string repeat(std::string_view piece, int times) {
   std::string text;

@@ -1,8 +1,18 @@
 // save_project and read_project against a throw-away HOME.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/stat.h>
+#include <sys/un.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
+#include "commands/profile_directory.hpp"
 #include "commands/project_files.hpp"
 #include "support/temp_home.hpp"
 
@@ -96,8 +106,7 @@ TEST(SaveProject, KeepsTheNameUntrimmedAndReplacesAnEarlierFile) {
 TEST(SaveProject, DownloadsAndWriteFailuresWriteNothing) {
   {
     TempHome home(TempHome::Downloads::kAbsent);
-    EXPECT_EQ(save_project({"Plan", kMinimal}),
-              std::unexpected("Windows could not locate the Downloads folder."));
+    EXPECT_EQ(save_project({"Plan", kMinimal}), std::unexpected(kDownloadsMissing));
     EXPECT_TRUE(std::filesystem::is_empty(home.root()));
   }
   {

@@ -8,6 +8,7 @@
 #include "bridge/dispatcher.hpp"
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
+#include "commands/profile_directory.hpp"
 #include "commands/signing_request.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
@@ -190,7 +191,7 @@ TEST(SignAndStage, SignedAnswerWithoutDownloadsWritesNothing) {
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
   const auto result =
       sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  EXPECT_EQ(result, std::unexpected("Windows could not locate the Downloads folder."));
+  EXPECT_EQ(result, std::unexpected(kDownloadsMissing));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(home.root()));
 }

@@ -86,12 +86,11 @@ Status check_property_list(std::string_view xml) {
 }
 
 std::expected<std::filesystem::path, std::string> downloads_folder() {
-  static constexpr const char* kMessage = "Windows could not locate the Downloads folder.";
   const auto profile = user_profile_directory();
-  if (!profile) return std::unexpected(kMessage);
+  if (!profile) return std::unexpected(kDownloadsMissing);
   auto folder = *profile / "Downloads";
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return std::unexpected(kMessage);
+  if (!std::filesystem::is_directory(folder, error)) return std::unexpected(kDownloadsMissing);
   return folder;
 }
 
