@@ -226,10 +226,7 @@ TEST(SignAndStage, SigningTwiceUnderOneNameKeepsTheLaterFile) {
 // A pool of real threads and a main queue the test drains, like the shell's.
 class ThreadedTaskRunner final : public TaskRunner {
  public:
-  ~ThreadedTaskRunner() override {
-    for (auto& thread : threads_) thread.join();
-  }
-  void run_in_background(std::function<void()> task) override {
+  void run_in_background(std::function<void(std::stop_token)> task) override {
     threads_.emplace_back(std::move(task));
   }
   void post_to_main(std::function<void()> task) override {
@@ -252,10 +249,11 @@ class ThreadedTaskRunner final : public TaskRunner {
   }
 
  private:
-  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable posted_;
   std::vector<std::function<void()>> main_;
+  // Last, so that they are stopped and joined before the rest goes.
+  std::vector<std::jthread> threads_;
 };
 
 TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {
