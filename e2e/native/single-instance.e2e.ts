@@ -81,7 +81,10 @@ describe('a second start while the window runs', () => {
     await harness.stop();
   });
 
-  const handedLinks = ['stepwright://auth?code=abc', 'stepwright://auth?code=0b3c%2F9e&state=%E2%9C%93'];
+  const handedLinks = [
+    'stepwright://auth?code=abc',
+    'stepwright://auth?code=0b3c%2F9e&state=%E2%9C%93',
+  ];
   it.each(handedLinks)('hands %s to the running window and exits with status 0', async (link) => {
     const second = start([link], harness.environmentOf(session));
     expect(await exitCodeWithin(second, 10000)).toBe(0);

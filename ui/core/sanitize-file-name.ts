@@ -10,7 +10,8 @@ const FORBIDDEN = /[<>:"/\\|?*\u0000-\u001f]/g;
 // A surrogate without its partner: no UTF-8 text can hold it, so the host could not
 // take the name. It becomes U+FFFD, as the host writes unpaired surrogates in paths,
 // which keeps the stem's length and shows that a character was lost.
-const UNPAIRED_SURROGATE = /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
+const UNPAIRED_SURROGATE =
+  /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
 // Windows drops trailing dots and spaces silently, which would change the name.
 // A backwards scan: the regular expression /[. ]+$/ is quadratic on long runs
 // of dots and spaces inside a name.
