@@ -122,7 +122,9 @@ describe('a signing request waiting on a silent service', () => {
   const harness = new NativeHarness();
   const endpoint = new URL(loadBuildSettings().FLOWKILN_SIGNING_ENDPOINT);
   let server: Server;
-  const requests: string[] = [];
+  // Connections that carry a signing request; the page's other calls to the
+  // same host (its backend) are left unanswered as well.
+  const signing = new Set<Socket>();
   const open = new Set<Socket>();
 
   beforeAll(async () => {
@@ -131,9 +133,12 @@ describe('a signing request waiting on a silent service', () => {
       let received = '';
       socket.on('data', (chunk) => {
         received += chunk.toString();
-        if (received.includes('\r\n\r\n')) requests.push(received.split('\r\n')[0]);
+        if (received.startsWith(`POST ${endpoint.pathname} `)) signing.add(socket);
       });
-      socket.on('close', () => open.delete(socket));
+      socket.on('close', () => {
+        open.delete(socket);
+        signing.delete(socket);
+      });
       socket.on('error', () => undefined);
     });
     // The configured signing port must be free for this test, as for the stand-in's.
@@ -164,8 +169,7 @@ describe('a signing request waiting on a silent service', () => {
         command: 'sign_and_stage_shortcut',
         args: { request: { name: 'Waiting', xml: SHORTCUT_XML } },
       });
-      await until(() => (requests.length > 0 ? true : undefined), 'the signing request', 10000);
-      expect(requests).toEqual([`POST ${endpoint.pathname} HTTP/1.1`]);
+      await until(() => (signing.size === 1 ? true : undefined), 'the signing request', 10000);
 
       await anotherCommandAnswers(session, downloads, 'Beside the signing');
       expect(await outcome(session, 'signAnswer')).toBe('pending');
@@ -178,7 +182,7 @@ describe('a signing request waiting on a silent service', () => {
         10000,
       );
       expect(code).toBe('0');
-      await until(() => (open.size === 0 ? true : undefined), 'the request to be dropped', 5000);
+      await until(() => (signing.size === 0 ? true : undefined), 'the request to be dropped', 5000);
       expect(readdirSync(downloads)).toEqual(['Beside the signing.unsigned.shortcut']);
     } finally {
       await session.close();
