@@ -204,7 +204,7 @@ describe('signing and staging', () => {
           { HOME: bare },
         ),
       ).toEqual({
-        error: 'Windows could not locate the Downloads folder.',
+        error: 'The system could not locate the Downloads folder.',
       });
       expect(backend.signing.last).not.toBeNull();
     } finally {

@@ -1,7 +1,7 @@
 // Runs the real application under Xvfb through WebKitWebDriver, with a
 // temporary HOME and XDG directories for the whole run.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { existsSync, mkdirSync, mkdtempSync, rmSync } from 'node:fs';
+import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -92,11 +92,37 @@ export function temporaryProfile(): Profile {
   };
 }
 
+// A private session bus; its address once it listens.
+async function startSessionBus(): Promise<{ bus: ChildProcess; address: string }> {
+  const bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
+    stdio: ['ignore', 'pipe', 'ignore'],
+  });
+  const address = await new Promise<string>((done, reject) => {
+    let text = '';
+    bus.stdout?.on('data', (chunk: Buffer) => {
+      text += chunk.toString();
+      if (text.includes('\n')) done(text.trim());
+    });
+    bus.once('exit', () => reject(new Error('dbus-daemon did not start.')));
+  });
+  return { bus, address };
+}
+
+function shellQuote(text: string): string {
+  return `'${text.replaceAll("'", "'\\''")}'`;
+}
+
 // One display, one driver and one profile, shared by the sessions of a test file.
+// Each application the driver starts gets a session bus of its own: the
+// application is single-instance per bus, and applications a test runs side by
+// side (or one still closing when the next starts) must not hand their links to
+// each other.
 export class NativeHarness {
   profile = temporaryProfile();
   private xvfb: ChildProcess | undefined;
   private bus: ChildProcess | undefined;
+  private launchBuses: ChildProcess[] = [];
+  private launchEnvironments = new Map<string, Record<string, string>>();
   private driver: ChildProcess | undefined;
   private base = '';
   display = process.env.DISPLAY ?? '';
@@ -114,19 +140,11 @@ export class NativeHarness {
       );
       await waitFor(() => existsSync(`/tmp/.X11-unix/X${number}`), 'Xvfb');
     }
-    // A session bus, as a desktop has: without one every process would
-    // autolaunch its own.
-    this.bus = spawn('dbus-daemon', ['--session', '--nofork', '--print-address=1'], {
-      stdio: ['ignore', 'pipe', 'ignore'],
-    });
-    this.profile.env.DBUS_SESSION_BUS_ADDRESS = await new Promise<string>((done, reject) => {
-      let text = '';
-      this.bus?.stdout?.on('data', (chunk: Buffer) => {
-        text += chunk.toString();
-        if (text.includes('\n')) done(text.trim());
-      });
-      this.bus?.once('exit', () => reject(new Error('dbus-daemon did not start.')));
-    });
+    // A session bus, as a desktop has, for the driver and for processes a test
+    // starts itself: without one every process would autolaunch its own.
+    const shared = await startSessionBus();
+    this.bus = shared.bus;
+    this.profile.env.DBUS_SESSION_BUS_ADDRESS = shared.address;
     const port = await freePort();
     this.base = `http://127.0.0.1:${port}`;
     this.driver = spawn('WebKitWebDriver', [`--port=${port}`], {
@@ -141,10 +159,23 @@ export class NativeHarness {
     await waitFor(() => driverReady(this.base), 'WebKitWebDriver');
   }
 
-  // Starts the application with the given command-line arguments and waits
-  // for its page to be ready.
+  // Starts the application with the given command-line arguments, on a session
+  // bus of its own, and waits for its page to be ready.
   async launch(args: string[] = [], binary = appBinary()): Promise<Session> {
-    const session = await createSession(this.base, binary, args);
+    const { bus, address } = await startSessionBus();
+    this.launchBuses.push(bus);
+    // The driver passes its own environment on; this wrapper puts the bus in it.
+    const wrapper = join(this.profile.home, `stepwright-on-bus-${this.launchBuses.length}`);
+    const command = `DBUS_SESSION_BUS_ADDRESS=${shellQuote(address)} exec ${shellQuote(binary)}`;
+    writeFileSync(wrapper, `#!/bin/sh\n${command} "$@"\n`);
+    chmodSync(wrapper, 0o755);
+    const session = await createSession(this.base, wrapper, args);
+    this.launchEnvironments.set(session.id, {
+      PATH: process.env.PATH ?? '/usr/bin:/bin',
+      DISPLAY: this.display,
+      ...this.profile.env,
+      DBUS_SESSION_BUS_ADDRESS: address,
+    });
     await waitFor(
       async () => (await session.execute<string>('return document.readyState')) === 'complete',
       'the entry page',
@@ -157,8 +188,17 @@ export class NativeHarness {
     return this.driver?.pid;
   }
 
+  // The environment the application of that session runs in (its display,
+  // profile and session bus), for starting another process beside it.
+  environmentOf(session: Session): Record<string, string> {
+    const environment = this.launchEnvironments.get(session.id);
+    if (!environment) throw new Error('The session was not started by this harness.');
+    return environment;
+  }
+
   async stop(): Promise<void> {
     await stop(this.driver);
+    for (const bus of this.launchBuses) await stop(bus);
     await stop(this.bus);
     await stop(this.xvfb);
     rmSync(this.profile.home, { recursive: true, force: true });

@@ -19,7 +19,12 @@ constexpr const char* kNotPlist = "The generated file is not an Apple property l
 constexpr const char* kNoAction = "The Apple Shortcut must contain at least one action.";
 constexpr const char* kPlaceholder =
     "The Apple Shortcut contains an unsupported placeholder action.";
+// Only the Windows build may name Windows.
+#ifdef _WIN32
 constexpr const char* kNoDownloads = "Windows could not locate the Downloads folder.";
+#else
+constexpr const char* kNoDownloads = "The system could not locate the Downloads folder.";
+#endif
 
 std::string repeat(std::string_view piece, int times) {
   std::string text;
@@ -142,6 +147,34 @@ TEST_F(WriteFileReplacing, CreatesThenReplacesKeepingPermissions) {
   EXPECT_EQ(std::filesystem::status(target_).permissions(),
             std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
   EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
+}
+
+TEST_F(WriteFileReplacing, ALinkInTheFilesPlaceIsReplacedLikeAMissingFile) {
+  // Whatever the link points to, the new file gets the mode of a new file
+  // (0666 less the umask), and the target is left as it was.
+  const ::mode_t previous_umask = ::umask(022);
+  for (const ::mode_t target_mode : {0600, 0755, 04755, 0444}) {
+    SCOPED_TRACE(target_mode);
+    const auto target = home_.root() / "target";
+    testing::write_file(target, "the target");
+    ASSERT_EQ(::chmod(target.c_str(), target_mode), 0);
+    std::filesystem::create_symlink(target, target_);
+
+    ASSERT_TRUE(write_file_replacing(target_, "new text"));
+    struct stat written {};
+    ASSERT_EQ(::lstat(target_.c_str(), &written), 0);
+    EXPECT_TRUE(S_ISREG(written.st_mode));
+    EXPECT_EQ(written.st_mode & 07777, 0644u);
+    EXPECT_EQ(testing::read_file(target_), "new text");
+    EXPECT_EQ(testing::read_file(target), "the target");
+    struct stat kept {};
+    ASSERT_EQ(::stat(target.c_str(), &kept), 0);
+    EXPECT_EQ(kept.st_mode & 07777, target_mode);
+
+    std::filesystem::remove(target_);
+    std::filesystem::remove(target);
+  }
+  ::umask(previous_umask);
 }
 
 TEST_F(WriteFileReplacing, FailedWriteKeepsTheEarlierFileAndNoTemporary) {

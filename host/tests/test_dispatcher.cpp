@@ -152,7 +152,7 @@ TEST_F(DispatcherTest, SigningDecodesOnThePoolAndAnswersOnTheMainLoop) {
 
 TEST_F(DispatcherTest, APoolThatCannotStartTheTaskStillGetsAnAnswer) {
   struct RefusingRunner final : TaskRunner {
-    void run_in_background(std::function<void()>) override {
+    void run_in_background(std::function<void(std::stop_token)>) override {
       throw std::runtime_error("pool stopped");
     }
     void post_to_main(std::function<void()> task) override { task(); }

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands.hpp"
+#include "commands/profile_directory.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
 
@@ -67,11 +68,9 @@ TEST_F(SaveUnsignedShortcut, ChecksInOrderAndWritesNothingOnFailure) {
 TEST(SaveUnsignedShortcutDownloads, MissingOrPlainFileDownloadsIsReported) {
   TempHome home(TempHome::Downloads::kAbsent);
   const UnsignedShortcutRequest request{"Name", sample_property_list()};
-  EXPECT_EQ(save_unsigned_shortcut(request).error(),
-            "Windows could not locate the Downloads folder.");
+  EXPECT_EQ(save_unsigned_shortcut(request).error(), kDownloadsMissing);
   testing::write_file(home.downloads(), "plain");
-  EXPECT_EQ(save_unsigned_shortcut(request).error(),
-            "Windows could not locate the Downloads folder.");
+  EXPECT_EQ(save_unsigned_shortcut(request).error(), kDownloadsMissing);
   EXPECT_EQ(testing::read_file(home.downloads()), "plain");
 }
 

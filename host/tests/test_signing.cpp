@@ -8,6 +8,7 @@
 #include "bridge/dispatcher.hpp"
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
+#include "commands/profile_directory.hpp"
 #include "commands/signing_request.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
@@ -190,7 +191,7 @@ TEST(SignAndStage, SignedAnswerWithoutDownloadsWritesNothing) {
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
   const auto result =
       sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  EXPECT_EQ(result, std::unexpected("Windows could not locate the Downloads folder."));
+  EXPECT_EQ(result, std::unexpected(kDownloadsMissing));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(home.root()));
 }
@@ -225,10 +226,7 @@ TEST(SignAndStage, SigningTwiceUnderOneNameKeepsTheLaterFile) {
 // A pool of real threads and a main queue the test drains, like the shell's.
 class ThreadedTaskRunner final : public TaskRunner {
  public:
-  ~ThreadedTaskRunner() override {
-    for (auto& thread : threads_) thread.join();
-  }
-  void run_in_background(std::function<void()> task) override {
+  void run_in_background(std::function<void(std::stop_token)> task) override {
     threads_.emplace_back(std::move(task));
   }
   void post_to_main(std::function<void()> task) override {
@@ -251,10 +249,11 @@ class ThreadedTaskRunner final : public TaskRunner {
   }
 
  private:
-  std::vector<std::thread> threads_;
   std::mutex mutex_;
   std::condition_variable posted_;
   std::vector<std::function<void()>> main_;
+  // Last, so that they are stopped and joined before the rest goes.
+  std::vector<std::jthread> threads_;
 };
 
 TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {

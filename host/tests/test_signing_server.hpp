@@ -1,16 +1,20 @@
 // A small HTTP server on 127.0.0.1 for the signing tests and benchmarks. It keeps
 // each request's raw bytes, so tests see the request line, the headers in the
 // order they were sent and the body exactly as they arrived, and it answers
-// with whatever raw bytes the handler returns, malformed ones included.
+// with whatever raw bytes the handler returns, malformed ones included. A
+// streaming handler instead sends at its own pace, or not at all, as a slow or
+// silent service would.
 #pragma once
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <cctype>
 #include <cerrno>
+#include <chrono>
 #include <functional>
 #include <mutex>
 #include <string>
@@ -35,11 +39,48 @@ inline std::string http_answer(std::string_view status_line, std::string_view he
   return answer;
 }
 
+// One client connection, as a streaming handler sees it.
+class ClientConnection {
+ public:
+  explicit ClientConnection(int fd) : fd_(fd) {}
+
+  // False once the client has gone.
+  bool send(std::string_view bytes) {
+    while (!bytes.empty()) {
+      const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      if (sent <= 0) return false;
+      bytes.remove_prefix(static_cast<size_t>(sent));
+    }
+    return true;
+  }
+
+  // Sends nothing until the client hangs up, or the time is up; true when it hung up.
+  bool wait_for_hang_up(std::chrono::milliseconds at_most) {
+    const auto deadline = std::chrono::steady_clock::now() + at_most;
+    char byte;
+    while (std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{fd_, POLLIN | POLLRDHUP, 0};
+      if (::poll(&ready, 1, 50) == 1 && ::recv(fd_, &byte, 1, MSG_DONTWAIT) <= 0) return true;
+    }
+    return false;
+  }
+
+ private:
+  int fd_;
+};
+
 class LocalHttpServer {
  public:
   using Handler = std::function<std::string(const ReceivedRequest&)>;
+  using StreamHandler = std::function<void(const ReceivedRequest&, ClientConnection&)>;
 
-  explicit LocalHttpServer(Handler handler) : handler_(std::move(handler)) {
+  explicit LocalHttpServer(Handler handler)
+      : LocalHttpServer(StreamHandler([handler = std::move(handler)](const ReceivedRequest& request,
+                                                                     ClientConnection& client) {
+          client.send(handler(request));
+        })) {}
+
+  explicit LocalHttpServer(StreamHandler handler) : handler_(std::move(handler)) {
     listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in address{};
     address.sin_family = AF_INET;
@@ -91,13 +132,8 @@ class LocalHttpServer {
         std::lock_guard lock(mutex_);
         requests_.push_back(request);
       }
-      const std::string answer = handler_(request);
-      std::string_view rest = answer;
-      while (!rest.empty()) {
-        const ssize_t sent = ::send(connection, rest.data(), rest.size(), MSG_NOSIGNAL);
-        if (sent <= 0) break;
-        rest.remove_prefix(static_cast<size_t>(sent));
-      }
+      ClientConnection client(connection);
+      handler_(request, client);
     }
     ::shutdown(connection, SHUT_WR);
     ::close(connection);
@@ -135,7 +171,7 @@ class LocalHttpServer {
     return std::stoul(head.substr(at + 17));
   }
 
-  Handler handler_;
+  StreamHandler handler_;
   int listener_ = -1;
   int port_ = 0;
   std::thread acceptor_;

@@ -7,6 +7,11 @@ const UNTITLED = 'Untitled Shortcut';
 // Characters Windows refuses in file names, and the C0 controls.
 // eslint-disable-next-line no-control-regex -- matching these controls is the point
 const FORBIDDEN = /[<>:"/\\|?*\u0000-\u001f]/g;
+// A surrogate without its partner: no UTF-8 text can hold it, so the host could not
+// take the name. It becomes U+FFFD, as the host writes unpaired surrogates in paths,
+// which keeps the stem's length and shows that a character was lost.
+const UNPAIRED_SURROGATE =
+  /[\ud800-\udbff](?![\udc00-\udfff])|(?<![\ud800-\udbff])[\udc00-\udfff]/g;
 // Windows drops trailing dots and spaces silently, which would change the name.
 // A backwards scan: the regular expression /[. ]+$/ is quadratic on long runs
 // of dots and spaces inside a name.
@@ -17,7 +22,9 @@ function withoutTrailingDotsAndSpaces(text: string): string {
 }
 
 export function sanitizeFileName(name: string): string {
-  let stem = withoutTrailingDotsAndSpaces(trimWhiteSpace(name).replace(FORBIDDEN, '-'));
+  let stem = withoutTrailingDotsAndSpaces(
+    trimWhiteSpace(name).replace(FORBIDDEN, '-').replace(UNPAIRED_SURROGATE, '\ufffd'),
+  );
   if (stem.length > MAX_STEM_UNITS) {
     // Never split a surrogate pair: drop the whole character instead.
     const last = stem.charCodeAt(MAX_STEM_UNITS - 1);

@@ -10,8 +10,10 @@ namespace {
 
 using nlohmann::json;
 
-// Decodes the command's argument and runs its body.
-using Handler = CommandResult (*)(const json& args, const SigningService& signing);
+// Decodes the command's argument and runs its body; the token asks a background
+// command to stop early.
+using Handler = CommandResult (*)(const json& args, const SigningService& signing,
+                                  std::stop_token stop);
 
 struct Command {
   std::string_view name;
@@ -21,27 +23,27 @@ struct Command {
 
 constexpr Command kCommands[] = {
     {"save_unsigned_shortcut", false,
-     [](const json& args, const SigningService&) -> CommandResult {
+     [](const json& args, const SigningService&, std::stop_token) -> CommandResult {
        const auto request =
            decode_unsigned_shortcut_request(args, "save_unsigned_shortcut", "request");
        if (!request) return std::unexpected(request.error());
        return save_unsigned_shortcut(*request);
      }},
     {"sign_and_stage_shortcut", true,
-     [](const json& args, const SigningService& signing) -> CommandResult {
+     [](const json& args, const SigningService& signing, std::stop_token stop) -> CommandResult {
        const auto request =
            decode_unsigned_shortcut_request(args, "sign_and_stage_shortcut", "request");
        if (!request) return std::unexpected(request.error());
-       return sign_and_stage_shortcut(*request, signing);
+       return sign_and_stage_shortcut(*request, signing, stop);
      }},
     {"save_project", false,
-     [](const json& args, const SigningService&) -> CommandResult {
+     [](const json& args, const SigningService&, std::stop_token) -> CommandResult {
        const auto request = decode_project_request(args, "save_project", "request");
        if (!request) return std::unexpected(request.error());
        return save_project(*request);
      }},
     {"read_project", false,
-     [](const json& args, const SigningService&) -> CommandResult {
+     [](const json& args, const SigningService&, std::stop_token) -> CommandResult {
        const auto path = decode_text(args, "read_project", "path");
        if (!path) return std::unexpected(path.error());
        return read_project(*path);
@@ -56,13 +58,14 @@ const Command* find_command(std::string_view name) {
 }
 
 // No exception may reach the shell: whatever escapes a body becomes its answer.
-CommandResult run_guarded(const Command& command, const json& args, const SigningService& signing) {
+CommandResult run_guarded(const Command& command, const json& args, const SigningService& signing,
+                          std::stop_token stop = {}) {
   const auto failed = [&](std::string_view reason) {
     return std::unexpected("The command `" + std::string(command.name) +
                            "` failed unexpectedly: " + std::string(reason) + ".");
   };
   try {
-    return command.run(args, signing);
+    return command.run(args, signing, stop);
   } catch (const std::exception& error) {
     return failed(error.what());
   } catch (...) {
@@ -89,11 +92,13 @@ void Dispatcher::invoke(std::string_view command_name, const json& args, TaskRun
   }
   // The task copies what it needs, as this dispatcher may be gone when it runs; the
   // runner itself outlives its tasks.
-  auto task = [command, args, signing = signing_, &runner, reply]() {
-    CommandResult result = run_guarded(*command, args, signing);
-    // Moved, not copied: a signed file's bytes may be megabytes.
-    runner.post_to_main(
-        [reply, result = std::move(result)]() mutable { reply(std::move(result)); });
+  auto task = [command, args, signing = signing_, &runner, reply](std::stop_token stop) mutable {
+    CommandResult result = run_guarded(*command, args, signing, stop);
+    // Moved, not copied: a signed file's bytes may be megabytes. The reply goes
+    // along too, so that what it holds is released on the main thread only.
+    runner.post_to_main([reply = std::move(reply), result = std::move(result)]() mutable {
+      reply(std::move(result));
+    });
   };
   try {
     runner.run_in_background(std::move(task));

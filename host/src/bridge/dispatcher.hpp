@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <nlohmann/json.hpp>
+#include <stop_token>
 #include <string_view>
 
 #include "commands/commands.hpp"
@@ -15,7 +16,10 @@ namespace stepwright {
 class TaskRunner {
  public:
   virtual ~TaskRunner() = default;
-  virtual void run_in_background(std::function<void()> task) = 0;
+  // The task is asked to stop, through its token, when the runner shuts down
+  // (the window closed); it should then end without delay.
+  virtual void run_in_background(std::function<void(std::stop_token)> task) = 0;
+  // Never runs the task on the calling thread: it always waits for the main loop.
   virtual void post_to_main(std::function<void()> task) = 0;
 };
 

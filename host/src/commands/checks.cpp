@@ -86,12 +86,11 @@ Status check_property_list(std::string_view xml) {
 }
 
 std::expected<std::filesystem::path, std::string> downloads_folder() {
-  static constexpr const char* kMessage = "Windows could not locate the Downloads folder.";
   const auto profile = user_profile_directory();
-  if (!profile) return std::unexpected(kMessage);
+  if (!profile) return std::unexpected(kDownloadsMissing);
   auto folder = *profile / "Downloads";
   std::error_code error;
-  if (!std::filesystem::is_directory(folder, error)) return std::unexpected(kMessage);
+  if (!std::filesystem::is_directory(folder, error)) return std::unexpected(kDownloadsMissing);
   return folder;
 }
 
@@ -107,8 +106,10 @@ Status write_file_replacing(const std::filesystem::path& path, std::string_view 
   if (target.find('\0') != std::string::npos) return os_failure(EINVAL);
 
   // A replaced file keeps its permissions; a new one gets the usual 0666 less umask.
+  // The entry itself counts: a link is replaced like a missing file, so the new file
+  // never copies the mode of whatever the link points to.
   struct stat existing {};
-  const bool replacing = ::stat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+  const bool replacing = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
 
   const std::string temporary = (path.parent_path() / temporary_file_name()).native();
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);

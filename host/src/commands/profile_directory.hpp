@@ -12,4 +12,13 @@ namespace stepwright {
 // directory.
 std::optional<std::filesystem::path> user_profile_directory();
 
+// The one sentence for a Downloads folder that cannot be found. Only the Windows
+// build names Windows; elsewhere that would be untrue.
+#ifdef _WIN32
+inline constexpr const char* kDownloadsMissing = "Windows could not locate the Downloads folder.";
+#else
+inline constexpr const char* kDownloadsMissing =
+    "The system could not locate the Downloads folder.";
+#endif
+
 }  // namespace stepwright

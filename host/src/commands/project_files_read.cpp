@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <filesystem>
 #include <nlohmann/json.hpp>
+#include <utility>
 
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
@@ -13,6 +14,8 @@
 
 namespace stepwright {
 namespace {
+
+constexpr const char* kCannotOpen = "The selected project could not be opened.";
 
 std::unexpected<std::string> read_failure(const std::string& description) {
   return std::unexpected("Could not read the project: " + description);
@@ -24,6 +27,7 @@ class FileDescriptor {
   ~FileDescriptor() {
     if (fd_ >= 0) ::close(fd_);
   }
+  FileDescriptor(FileDescriptor&& other) noexcept : fd_(std::exchange(other.fd_, -1)) {}
   FileDescriptor(const FileDescriptor&) = delete;
   FileDescriptor& operator=(const FileDescriptor&) = delete;
   int get() const { return fd_; }
@@ -32,12 +36,23 @@ class FileDescriptor {
   int fd_;
 };
 
-// The whole file, or the errno of the failed open or read. Reading stops after
-// more than `limit` bytes: a file can grow after it was measured, and a device
-// such as /dev/zero never ends.
-std::expected<std::string, int> read_file_up_to(const char* path, std::size_t limit) {
-  const FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC));
-  if (file.get() < 0) return std::unexpected(errno);
+// Opens the file without waiting, then checks what was opened, since the path
+// may name something else by now. Only a regular file is read: opening a FIFO
+// waits for a writer and reading a terminal waits for input, and either would
+// hold the window. The failure is the command's sentence.
+std::expected<FileDescriptor, std::string> open_regular_file(const char* path) {
+  FileDescriptor file(::open(path, O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return read_failure(describe_os_error(errno));
+  struct stat info {};
+  if (::fstat(file.get(), &info) != 0) return read_failure(describe_os_error(errno));
+  if (!S_ISREG(info.st_mode)) return std::unexpected(kCannotOpen);
+  // O_NONBLOCK changes nothing for a regular file's reads.
+  return file;
+}
+
+// The whole file, or the errno of the failed read. Reading stops after more than
+// `limit` bytes: a file can grow after it was measured.
+std::expected<std::string, int> read_up_to(const FileDescriptor& file, std::size_t limit) {
   std::string content(limit + 1, '\0');
   std::size_t filled = 0;
   while (filled < content.size()) {
@@ -78,15 +93,18 @@ CommandResult read_project(std::string_view path) {
   if (!has_json_extension(path)) return std::unexpected("Choose a Stepwright JSON project.");
   const std::string native(path);
   struct stat info {};
-  // A NUL would cut the path short and name another file.
-  if (native.contains('\0') || ::stat(native.c_str(), &info) != 0) {
+  // A NUL would cut the path short and name another file. Looking up a FIFO or a
+  // device does not wait, so anything but a regular file is refused here already.
+  if (native.contains('\0') || ::stat(native.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) {
     // The system's reason is not shown for a file the user picked.
-    return std::unexpected("The selected project could not be opened.");
+    return std::unexpected(kCannotOpen);
   }
   if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > kProjectSizeLimit) {
     return std::unexpected("The selected project is too large.");
   }
-  auto content = read_file_up_to(native.c_str(), kProjectSizeLimit);
+  const auto file = open_regular_file(native.c_str());
+  if (!file) return std::unexpected(file.error());
+  auto content = read_up_to(*file, kProjectSizeLimit);
   if (!content) return read_failure(describe_os_error(content.error()));
   if (content->size() > kProjectSizeLimit)
     return std::unexpected("The selected project is too large.");

@@ -10,7 +10,7 @@
 namespace stepwright {
 
 CommandResult sign_and_stage_shortcut(const UnsignedShortcutRequest& request,
-                                      const SigningService& service) {
+                                      const SigningService& service, std::stop_token stop) {
   if (auto checked = check_shortcut_name(request.name); !checked) {
     return std::unexpected(checked.error());
   }
@@ -18,7 +18,8 @@ CommandResult sign_and_stage_shortcut(const UnsignedShortcutRequest& request,
     return std::unexpected(checked.error());
   }
 
-  auto response = post_signing_request(service, signing_request_body(request.name, request.xml));
+  auto response =
+      post_signing_request(service, signing_request_body(request.name, request.xml), stop);
   if (!response) {
     return std::unexpected("Signing service could not be reached: " + response.error());
   }

@@ -3,6 +3,7 @@
 #include <curl/curl.h>
 
 #include <memory>
+#include <string>
 
 namespace stepwright {
 namespace {
@@ -15,6 +16,8 @@ struct Transfer {
   long status = 0;
   std::optional<std::string> content_type;
   std::string body;
+  // Set when the body went past kSignedFileSizeLimit and reading stopped.
+  bool too_large = false;
 };
 
 bool is_success(long status) { return status >= 200 && status <= 299; }
@@ -65,12 +68,19 @@ size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   // A rejected answer's body is never read: stopping here ends the transfer.
   if (!is_success(transfer.status)) return 0;
+  if (size * count > kSignedFileSizeLimit - transfer.body.size()) {
+    transfer.too_large = true;
+    return 0;
+  }
   transfer.body.append(data, size * count);
   return size * count;
 }
 
 struct HandleDeleter {
   void operator()(CURL* handle) const { curl_easy_cleanup(handle); }
+};
+struct MultiDeleter {
+  void operator()(CURLM* multi) const { curl_multi_cleanup(multi); }
 };
 struct ListDeleter {
   void operator()(curl_slist* list) const { curl_slist_free_all(list); }
@@ -82,10 +92,43 @@ void ensure_curl_initialised() {
   (void)initialised;
 }
 
+// Runs the transfer to its end, or until a stop request, which wakes the wait at
+// once rather than at the next poll. The result is the transfer's own outcome.
+CURLcode perform(CURL* handle, std::stop_token stop) {
+  const std::unique_ptr<CURLM, MultiDeleter> multi(curl_multi_init());
+  if (!multi || curl_multi_add_handle(multi.get(), handle) != CURLM_OK) return CURLE_OUT_OF_MEMORY;
+  CURLcode result = CURLE_ABORTED_BY_CALLBACK;
+  {
+    const std::stop_callback wake(stop, [&multi] { curl_multi_wakeup(multi.get()); });
+    int running = 1;
+    while (!stop.stop_requested()) {
+      if (curl_multi_perform(multi.get(), &running) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+      if (running == 0) {
+        int left = 0;
+        const CURLMsg* message = curl_multi_info_read(multi.get(), &left);
+        result = message != nullptr && message->msg == CURLMSG_DONE ? message->data.result
+                                                                    : CURLE_FAILED_INIT;
+        break;
+      }
+      // The transfer's own time limits end the wait as well.
+      if (curl_multi_poll(multi.get(), nullptr, 0, 1000, nullptr) != CURLM_OK) {
+        result = CURLE_FAILED_INIT;
+        break;
+      }
+    }
+  }
+  curl_multi_remove_handle(multi.get(), handle);
+  return result;
+}
+
 }  // namespace
 
 std::expected<SigningResponse, std::string> post_signing_request(const SigningService& service,
-                                                                 std::string_view json_body) {
+                                                                 std::string_view json_body,
+                                                                 std::stop_token stop) {
   ensure_curl_initialised();
   const std::unique_ptr<CURL, HandleDeleter> handle(curl_easy_init());
   if (!handle) return std::unexpected("the HTTP client could not be created");
@@ -123,9 +166,21 @@ std::expected<SigningResponse, std::string> post_signing_request(const SigningSe
   curl_easy_setopt(h, CURLOPT_ERRORBUFFER, error_text);
   // Calls run on several threads at once; signals are process-wide.
   curl_easy_setopt(h, CURLOPT_NOSIGNAL, 1L);
+  const SigningLimits& limits = service.limits;
+  curl_easy_setopt(h, CURLOPT_CONNECTTIMEOUT, static_cast<long>(limits.connect.count()));
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_LIMIT, limits.low_speed_bytes_per_second);
+  curl_easy_setopt(h, CURLOPT_LOW_SPEED_TIME, static_cast<long>(limits.low_speed_window.count()));
+  curl_easy_setopt(h, CURLOPT_TIMEOUT, static_cast<long>(limits.overall.count()));
 
-  const CURLcode result = curl_easy_perform(h);
-  const std::string description = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+  const CURLcode result = perform(h, stop);
+  std::string description = error_text[0] != '\0' ? error_text : curl_easy_strerror(result);
+  if (transfer.too_large) {
+    description = "the answer is larger than the " +
+                  std::to_string(kSignedFileSizeLimit / (1024 * 1024)) +
+                  " MiB a signed Shortcut may take";
+  } else if (stop.stop_requested()) {
+    description = "the request was abandoned because the application is closing";
+  }
   if (!transfer.headers_done) {
     return std::unexpected(result == CURLE_OK ? "the service sent no response" : description);
   }

@@ -11,7 +11,7 @@ namespace {
 using nlohmann::json;
 
 // Only a programming error in the page reaches these.
-const std::string kNotUnderstood = "The host did not understand the request.";
+const std::string kNotUnderstood(request_not_understood);
 const std::string kBadDialogOptions = "The file dialog options are not valid.";
 
 const json* member(const json& object, std::string_view key) {

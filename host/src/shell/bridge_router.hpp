@@ -22,6 +22,11 @@ namespace stepwright::shell {
 using BridgeReply = std::expected<std::optional<nlohmann::json>, nlohmann::json>;
 using BridgeReplyCallback = std::function<void(BridgeReply)>;
 
+// The answer to a request the host cannot read; only a programming error in the
+// page reaches it.
+inline constexpr std::string_view request_not_understood =
+    "The host did not understand the request.";
+
 struct FileFilter {
   std::string name;
   std::vector<std::string> extensions;  // without the dot

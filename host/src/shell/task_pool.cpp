@@ -15,7 +15,7 @@ TaskPool::~TaskPool() {
   threads_.clear();  // joins
 }
 
-void TaskPool::post(std::function<void()> task) {
+void TaskPool::post(std::function<void(std::stop_token)> task) {
   {
     std::lock_guard lock(mutex_);
     tasks_.push_back(std::move(task));
@@ -25,14 +25,14 @@ void TaskPool::post(std::function<void()> task) {
 
 void TaskPool::work(std::stop_token stop) {
   while (true) {
-    std::function<void()> task;
+    std::function<void(std::stop_token)> task;
     {
       std::unique_lock lock(mutex_);
       if (!wake_.wait(lock, stop, [this] { return !tasks_.empty(); })) return;
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }
-    task();
+    task(stop);
   }
 }
 

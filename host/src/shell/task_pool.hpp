@@ -1,5 +1,6 @@
 // A small pool of background threads for commands that must not block the
-// main loop. Tasks run in the order they were posted, several at a time.
+// main loop. Tasks run in the order they were posted, several at a time; each
+// gets its thread's stop token, which is set when the pool is destroyed.
 #pragma once
 
 #include <condition_variable>
@@ -15,19 +16,20 @@ namespace stepwright::shell {
 class TaskPool {
  public:
   explicit TaskPool(unsigned threads);
-  // Lets running tasks finish; tasks not yet started are dropped.
+  // Asks running tasks to stop and waits for them to return; tasks not yet
+  // started are dropped. A task that heeds its token ends the wait at once.
   ~TaskPool();
   TaskPool(const TaskPool&) = delete;
   TaskPool& operator=(const TaskPool&) = delete;
 
-  void post(std::function<void()> task);
+  void post(std::function<void(std::stop_token)> task);
 
  private:
   void work(std::stop_token stop);
 
   std::mutex mutex_;
   std::condition_variable_any wake_;
-  std::deque<std::function<void()>> tasks_;
+  std::deque<std::function<void(std::stop_token)>> tasks_;
   std::vector<std::jthread> threads_;
 };
 

@@ -11,8 +11,8 @@ namespace stepwright::testing {
 
 class QueuedTaskRunner final : public TaskRunner {
  public:
-  void run_in_background(std::function<void()> task) override {
-    background.push_back(std::move(task));
+  void run_in_background(std::function<void(std::stop_token)> task) override {
+    background.push_back([task = std::move(task)] { task({}); });
   }
   void post_to_main(std::function<void()> task) override { main.push_back(std::move(task)); }
 

@@ -82,19 +82,23 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     return;
   }
   gchar* text = jsc_value_to_string(value);
-  const json request = json::parse(text, nullptr, false);
+  // Text the reader refuses (an unpaired surrogate escaped by the page, say) is
+  // refused as a whole; the relay then answers the request with this sentence.
+  const json request = json::parse(text != nullptr ? text : "", nullptr, false);
   g_free(text);
   const auto id = request.is_object() ? request.find("id") : request.end();
-  const auto message = request.is_object() ? request.find("message") : request.end();
-  if (id == request.end() || !id->is_number_integer() || message == request.end()) {
+  if (id == request.end() || !id->is_number_integer()) {
     webkit_script_message_reply_return_error_message(reply,
-                                                     "The host did not understand the request.");
+                                                     std::string(request_not_understood).c_str());
     return;
   }
   auto pending = std::make_shared<PendingReply>(reply, value);
-  router_.handle(*message, [pending, request_id = *id](BridgeReply answer) {
-    pending->send(answer_text(request_id, answer));
-  });
+  // Without a message the router answers that it did not understand.
+  const auto message = request.find("message");
+  router_.handle(message != request.end() ? *message : json(),
+                 [pending, request_id = *id](BridgeReply answer) {
+                   pending->send(answer_text(request_id, answer));
+                 });
 }
 
 void BridgeChannel::deliver(std::int64_t listener, const json& payload) {

@@ -38,6 +38,10 @@ GtkShell::~GtkShell() {
 std::expected<void, std::string> GtkShell::run(const AppConfig& config) {
   if (config.dispatcher == nullptr) return std::unexpected("no command dispatcher was installed");
   identity_ = config.identity;
+  // One window per session: when one runs already, it takes this start over.
+  const auto role = instance_.claim(identity_.identifier, config.start_deep_links,
+                                    [this](const StartDeepLinks& links) { bring_forward(links); });
+  if (role == SingleInstance::Role::kHandedOff) return {};
   csp_ =
       CspSettings{config.backend_url, {std::string(bridge_script()), std::string(relay_script())}};
 
@@ -80,6 +84,11 @@ void GtkShell::emit(std::string_view event, const nlohmann::json& payload) {
   // Before the page exists, or without subscribers, nobody receives it.
   if (channel_ == nullptr) return;
   for (const auto listener : events_.listeners(event)) channel_->deliver(listener, payload);
+}
+
+void GtkShell::bring_forward(const StartDeepLinks& links) {
+  if (window_ != nullptr) gtk_window_present(window_);
+  if (links) emit(new_deep_link_event, *links);
 }
 
 void GtkShell::open_file_dialog(const FileDialogOptions& options, BridgeReplyCallback reply) {

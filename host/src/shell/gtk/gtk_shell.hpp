@@ -10,6 +10,7 @@
 #include "shell/bridge_router.hpp"
 #include "shell/gtk/bridge_channel.hpp"
 #include "shell/gtk/main_loop_runner.hpp"
+#include "shell/gtk/single_instance.hpp"
 #include "shell/host_events.hpp"
 #include "shell/shell.hpp"
 
@@ -27,6 +28,9 @@ class GtkShell final : public Shell, private HostFacilities {
   void open_file_dialog(const FileDialogOptions& options, BridgeReplyCallback reply) override;
   Status open_url(const std::string& url) override;
   HostFacilities& facilities() { return *this; }
+  // A later start handed over: the window comes to the front and the page hears
+  // of its link.
+  void bring_forward(const StartDeepLinks& links);
 
   static void on_window_destroyed(GtkWidget*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
@@ -34,6 +38,7 @@ class GtkShell final : public Shell, private HostFacilities {
                                             gpointer self);
 
   AppIdentity identity_;
+  SingleInstance instance_;
   CspSettings csp_;
   HostEvents events_;
   MainLoopRunner runner_;

@@ -9,7 +9,7 @@ namespace stepwright::shell::gtk {
 
 class MainLoopRunner final : public TaskRunner {
  public:
-  void run_in_background(std::function<void()> task) override;
+  void run_in_background(std::function<void(std::stop_token)> task) override;
   void post_to_main(std::function<void()> task) override;
 
  private:

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <future>
 #include <latch>
+#include <mutex>
 
 namespace stepwright::shell {
 namespace {
@@ -17,7 +19,7 @@ TEST(TaskPool, RunsTasksOffTheCallerAndSideBySide) {
   std::latch both_running(2);
   std::promise<std::thread::id> first, second;
   for (auto* done : {&first, &second}) {
-    pool.post([&both_running, done] {
+    pool.post([&both_running, done](std::stop_token) {
       both_running.arrive_and_wait();
       done->set_value(std::this_thread::get_id());
     });
@@ -34,7 +36,7 @@ TEST(TaskPool, LetsARunningTaskFinishWhenDestroyed) {
   std::promise<void> started;
   {
     TaskPool pool(1);
-    pool.post([&] {
+    pool.post([&](std::stop_token) {
       started.set_value();
       std::this_thread::sleep_for(50ms);
       finished = true;
@@ -42,6 +44,27 @@ TEST(TaskPool, LetsARunningTaskFinishWhenDestroyed) {
     started.get_future().wait();
   }
   EXPECT_TRUE(finished);
+}
+
+// Closing the window must not wait on a request that may never answer: a task
+// waiting on its token is released as soon as the pool goes.
+TEST(TaskPool, AsksRunningTasksToStopWhenDestroyed) {
+  std::promise<void> started;
+  std::atomic<bool> saw_stop = false;
+  {
+    TaskPool pool(2);
+    pool.post([&](std::stop_token stop) {
+      started.set_value();
+      std::mutex mutex;
+      std::condition_variable_any woken;
+      std::unique_lock lock(mutex);
+      // Without a stop request this gives up after half a minute, and fails.
+      woken.wait_for(lock, stop, 30s, [] { return false; });
+      saw_stop = stop.stop_requested();
+    });
+    started.get_future().wait();
+  }
+  EXPECT_TRUE(saw_stop);
 }
 
 }  // namespace
