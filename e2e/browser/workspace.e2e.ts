@@ -113,10 +113,13 @@ describe('the workspace outside the host', () => {
     });
     for (let i = 0; i < 2; i += 1) {
       await page.click('#save-cloud-button');
+      // The click sets "☁ Saving…" at once; the render after the backup restores the button.
       await expect
-        .poll(() => notice(page, 'success').innerText())
-        .toMatch(/^Cloud backup verified at \d{1,2}:\d{2}/);
-      expect(await page.locator('#save-cloud-button').innerText()).toBe('✓ Project saved to cloud');
+        .poll(() => page.locator('#save-cloud-button').innerText())
+        .toBe('✓ Project saved to cloud');
+      expect(await notice(page, 'success').innerText()).toMatch(
+        /^Cloud backup verified at \d{1,2}:\d{2}/,
+      );
     }
     expect(writes).toEqual(['POST', 'PATCH']);
     expect(

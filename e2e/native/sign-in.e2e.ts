@@ -1,10 +1,11 @@
 // Sign-in in the real window against the local backend: the mailed link
 // handed to the running window by a second start, the link as the start
 // argument of a new process, and the session kept across a restart.
+import { spawn } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
 import { mailedLink, startBuiltBackend } from '../support/backend';
-import { NativeHarness } from '../support/native-app';
+import { appBinary, NativeHarness } from '../support/native-app';
 import { shown, type Session } from '../support/webdriver';
 
 const harness = new NativeHarness();
@@ -35,7 +36,36 @@ async function requestLink(session: Session, email: string): Promise<string> {
   return target;
 }
 
+/** Starts the application again beside `running`, on its session bus, with the link. */
+function runSecondStart(running: Session, link: string): Promise<number | null> {
+  const child = spawn(appBinary(), [link], {
+    stdio: 'ignore',
+    env: harness.environmentOf(running),
+  });
+  // A second start that does not hand over and exit would run a window of its own.
+  const timer = setTimeout(() => child.kill('SIGKILL'), 20000);
+  return new Promise((resolve) =>
+    child.once('exit', (code) => {
+      clearTimeout(timer);
+      resolve(code);
+    }),
+  );
+}
+
 describe('sign-in through the mailed link', () => {
+  it('hands the link of a second start to the running window, which opens the workspace', async () => {
+    const first = await harness.launch();
+    try {
+      const link = await requestLink(first, 'running@example.com');
+      expect(await runSecondStart(first, link)).toBe(0);
+      await shown(first, '#workspace-sign-out-button');
+      await first.execute(`document.querySelector('#workspace-sign-out-button').click()`);
+      await shown(first, '#try-button');
+    } finally {
+      await first.close();
+    }
+  });
+
   it('completes the sign-in during start-up when started with the link, and comes back after a restart', async () => {
     const requesting = await harness.launch();
     const link = await requestLink(requesting, 'starting@example.com');
