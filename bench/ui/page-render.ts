@@ -9,7 +9,7 @@ import { serveDist } from '../../e2e/browser/serve-dist';
 import { checkBudgets, type Figure } from '../support/budgets';
 import { EDIT_TIMINGS, projectOf, RERENDER_TIMING } from '../support/page-timing';
 
-const runs = Number(process.argv[2] ?? 15);
+const runs = Number(process.argv[2] ?? 41);
 
 function run<T>(page: Page, body: string, ...args: unknown[]): Promise<T> {
   return page.evaluate(

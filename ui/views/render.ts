@@ -32,9 +32,15 @@ function screenMarkup(app: App): string {
   }
 }
 
+// White space that holds a line break, between two tags. Spaces within a line
+// are kept: they separate inline elements.
+const BETWEEN_TAGS = />\s*\n\s*</g;
+
 export function render(app: App, root: HTMLElement): void {
   const dialog = app.page.emailDialogOpen ? emailDialogMarkup() : '';
-  root.innerHTML = frameMarkup(screenMarkup(app), dialog);
+  // The templates are indented for reading; the line breaks and indentation
+  // between tags would each become a text node to parse and lay out.
+  root.innerHTML = frameMarkup(screenMarkup(app), dialog).replace(BETWEEN_TAGS, '><');
   attachHandlers(app, root);
 }
 
