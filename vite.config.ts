@@ -1,5 +1,6 @@
 import { defineConfig } from 'vite';
 import { loadBuildSettings } from './config/load-settings.ts';
+import { startupMarkup } from './ui/views/startup-markup.ts';
 
 const settings = loadBuildSettings();
 
@@ -7,6 +8,13 @@ export default defineConfig({
   root: 'ui',
   base: '/',
   publicDir: 'public',
+  plugins: [
+    {
+      name: 'flowkiln-loading-screen',
+      transformIndexHtml: (html) =>
+        html.replace('<div id="app"></div>', `<div id="app">${startupMarkup()}</div>`),
+    },
+  ],
   define: {
     __FLOWKILN_SETTINGS__: JSON.stringify(settings),
   },

@@ -7,6 +7,7 @@ import {
   type ProjectAction,
   type WorkflowSettings,
 } from '../core';
+import { OPENING_MESSAGE } from '../identity';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
 export interface LocalSession {
@@ -28,8 +29,6 @@ export type UiState =
       error?: string;
     }
   | { kind: 'error'; message: string };
-
-export const OPENING_MESSAGE = 'Opening Flowkiln…';
 
 export interface PageState {
   uiState: UiState;

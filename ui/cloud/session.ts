@@ -3,7 +3,7 @@
 import type { App } from '../app/app';
 import { showState } from '../app/app';
 import { errorText } from '../app/error-text';
-import { OPENING_MESSAGE } from '../app/state';
+import { OPENING_MESSAGE } from '../identity';
 import { isNativeHost, loadHostApi } from '../host/native-host';
 import { trackOncePerVersion } from './analytics';
 

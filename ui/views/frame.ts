@@ -2,16 +2,11 @@
 import { analyticsEnabled } from '../cloud/analytics';
 import { APP_VERSION, PRODUCT_NAME } from '../identity';
 import { escapeHtml } from './escape';
+import { headerMarkup } from './header';
 
 export function frameMarkup(screen: string, dialog: string): string {
   return `<main class="shell">
-  <header class="brand" aria-label="${escapeHtml(PRODUCT_NAME)}">
-    <div class="brand-mark" aria-hidden="true">↗</div>
-    <div class="brand-text">
-      <p class="eyebrow">Quillmoor Utilities</p>
-      <h1>${escapeHtml(PRODUCT_NAME)}</h1>
-    </div>
-  </header>
+  ${headerMarkup()}
   ${screen}
   ${dialog}
   ${footerMarkup()}

@@ -1,4 +1,4 @@
-import { escapeHtml } from './escape';
+import { escapeHtml } from './escape.ts';
 
 export function loadingScreenMarkup(message: string): string {
   return `<section class="card center" aria-busy="true">
