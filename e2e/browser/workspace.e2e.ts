@@ -129,6 +129,24 @@ describe('the workspace outside the host', () => {
     await page.context().close();
   });
 
+  test('inserts a variable at the caret, replacing the selection, and keeps the caret after it', async () => {
+    const page = await openLocalWorkspace();
+    await page.selectOption('#new-action-kind', 'set-variable');
+    await page.click('#add-action-button');
+    const field = page.locator('[data-action-field="text"]').first();
+    await field.fill('Hello WORLD!');
+    await field.evaluate((element: HTMLTextAreaElement) => element.setSelectionRange(6, 11));
+    await page.click('#insert-variable-button');
+    expect(await field.inputValue()).toBe('Hello {{Variable 1}}!');
+    expect(await field.evaluate((element: HTMLTextAreaElement) => element.selectionStart)).toBe(20);
+    // Stored without a re-render: the next render shows the stored value.
+    await page.click('#telemetry-toggle');
+    expect(await page.locator('[data-action-field="text"]').first().inputValue()).toBe(
+      'Hello {{Variable 1}}!',
+    );
+    await page.context().close();
+  });
+
   test('Sign in the local workspace leads to the start screen after validation', async () => {
     const page = await openLocalWorkspace();
     await page.click('.build-bar button[data-build-mode="sign"]');
