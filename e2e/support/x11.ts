@@ -57,6 +57,8 @@ export function pressEscape(display: string, id: string): void {
 // field and confirm.
 export function chooseFile(display: string, id: string, path: string): void {
   const env = { ...process.env, DISPLAY: display };
+  // A dialog that has just been mapped may not take keys yet.
+  execFileSync('sleep', ['0.5']);
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
   execFileSync('xdotool', ['key', '--window', id, 'ctrl+l'], { env });
   execFileSync('xdotool', ['type', '--window', id, '--delay', '20', path], { env });
