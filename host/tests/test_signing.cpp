@@ -8,8 +8,9 @@
 #include "bridge/dispatcher.hpp"
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
-#include "commands/profile_directory.hpp"
 #include "commands/signing_request.hpp"
+#include "platform/file_system.hpp"
+#include "support/os_errors.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
 #include "test_signing_messages.hpp"
@@ -139,7 +140,7 @@ TEST(SignAndStage, ReadsTheAnswerAsItArrives) {
     if (c.outcome) {
       ASSERT_TRUE(result) << result.error();
       const auto path = home.downloads() / "Daily.signed.shortcut";
-      EXPECT_EQ((*result)["path"], path_text(path));
+      EXPECT_EQ((*result)["path"], platform::path_text(path));
       EXPECT_EQ(bytes_of((*result)["bytes"]), *c.outcome);
       EXPECT_EQ(testing::read_file(path), *c.outcome);
       continue;
@@ -168,21 +169,21 @@ TEST(SignAndStage, RefusedInputNeverReachesTheService) {
 TEST(SignAndStage, UnreachableServiceIsNotAnOutage) {
   TempHome home;
   // Bound but never listening: connections to it are refused at once.
-  const int socket = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-  sockaddr_in address{};
-  address.sin_family = AF_INET;
-  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  socklen_t length = sizeof address;
-  ASSERT_EQ(::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
-  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
-  const std::string origin = "http://127.0.0.1:" + std::to_string(ntohs(address.sin_port));
+  int port = 0;
+  const testing::Socket socket = testing::bound_loopback_socket(port);
+  const std::string origin = "http://127.0.0.1:" + std::to_string(port);
 
   const auto result =
       sign_and_stage_shortcut({"Daily", sample_property_list()}, {origin + "/sign", origin});
-  ::close(socket);
+  testing::close_socket(socket);
   ASSERT_FALSE(result);
-  EXPECT_TRUE(result.error().starts_with("Signing service could not be reached: "));
+  const std::string lead = "Signing service could not be reached: ";
+  EXPECT_TRUE(result.error().starts_with(lead)) << result.error();
+  EXPECT_GT(result.error().size(), lead.size()) << "no description";
+#ifndef _WIN32
+  // curl's description names the address; WinHTTP's names only the fault.
   EXPECT_TRUE(result.error().contains(origin.substr(7, 9))) << result.error();
+#endif
   EXPECT_TRUE(home.downloads_entries().empty());
 }
 
@@ -191,7 +192,7 @@ TEST(SignAndStage, SignedAnswerWithoutDownloadsWritesNothing) {
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
   const auto result =
       sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  EXPECT_EQ(result, std::unexpected(kDownloadsMissing));
+  EXPECT_EQ(result, std::unexpected(platform::kDownloadsMissing));
   EXPECT_EQ(server.requests().size(), 1u);
   EXPECT_TRUE(std::filesystem::is_empty(home.root()));
 }
@@ -203,8 +204,8 @@ TEST(SignAndStage, StagingFailureKeepsTheEarlierFile) {
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1 signed"));
   const auto result =
       sign_and_stage_shortcut({"Daily", sample_property_list()}, service_of(server));
-  EXPECT_EQ(result,
-            std::unexpected("Could not stage the signed Shortcut: Is a directory (os error 21)"));
+  EXPECT_EQ(result, std::unexpected("Could not stage the signed Shortcut: " +
+                                    platform::describe_os_error(testing::kDirectoryInTheWay)));
   EXPECT_EQ(home.downloads_entries(), std::set<std::string>{"Daily.signed.shortcut"});
 }
 
@@ -287,7 +288,8 @@ TEST(SignAndStage, TwoInvocationsInFlightEachGetTheirOwnAnswer) {
     SCOPED_TRACE(name);
     const auto& result = replies.at(name);
     ASSERT_TRUE(result) << result.error();
-    EXPECT_EQ((*result)["path"], path_text(home.downloads() / (name + ".signed.shortcut")));
+    EXPECT_EQ((*result)["path"],
+              platform::path_text(home.downloads() / (name + ".signed.shortcut")));
     EXPECT_TRUE(bytes_of((*result)["bytes"]).contains("\"shortcutName\":\"" + name + "\""));
   }
 }

@@ -1,6 +1,7 @@
 # The GTK application `stepwright`: the platform shell, start-up, the embedded
 # icon, and the install rules that register the "stepwright" deep-link scheme.
 enable_language(C)  # the generated resource bundle is C
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
@@ -38,13 +39,7 @@ add_custom_command(
   DEPENDS ${APP_RESOURCES_DIR}/flowkiln.gresource.xml ${ICON_FILES}
   VERBATIM)
 
-# The shell's platform-neutral half (bridge routing, injected script, host
-# events, background pool), which every platform's shell reuses; then GTK's.
-file(GLOB SHELL_COMMON_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp)
-add_library(stepwright_shell_common STATIC ${SHELL_COMMON_SOURCES})
-target_link_libraries(stepwright_shell_common PUBLIC stepwright_core)
-target_compile_options(stepwright_shell_common PRIVATE -Wall -Wextra)
-
+# The GTK shell.
 file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS src/shell/gtk/*.cpp)
 add_library(stepwright_shell STATIC ${SHELL_SOURCES} ${RESOURCES_SOURCE})
 target_link_libraries(stepwright_shell PUBLIC stepwright_shell_common PkgConfig::GTK PkgConfig::WEBKIT)
@@ -57,17 +52,6 @@ add_executable(stepwright ${APP_SOURCES})
 # The resource bundle registers itself from a constructor; keep it linked in.
 target_link_libraries(stepwright PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,stepwright_shell>")
 target_compile_options(stepwright PRIVATE -Wall -Wextra)
-
-if(STEPWRIGHT_BUILD_TESTS)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-  enable_testing()
-  file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS src/shell/tests/*.cpp)
-  add_executable(stepwright_shell_tests ${SHELL_TEST_SOURCES})
-  target_link_libraries(stepwright_shell_tests PRIVATE stepwright_shell_common GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
-  gtest_discover_tests(stepwright_shell_tests DISCOVERY_TIMEOUT 60)
-endif()
 
 include(GNUInstallDirs)
 install(TARGETS stepwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
