@@ -25,20 +25,20 @@ TEST(DescribeOsError, SystemTextWithoutTrailingBlanksThenTheCode) {
   EXPECT_FALSE(std::string_view(" \t\r\n").contains(message.back())) << text;
 }
 
-class ReplaceFile : public ::testing::Test {
+class ReplacingAFile : public ::testing::Test {
  protected:
   TempHome home_;
   std::filesystem::path target_ = home_.downloads() / "x.unsigned.shortcut";
 };
 
-TEST_F(ReplaceFile, CreatesThenReplacesLeavingOneFile) {
+TEST_F(ReplacingAFile, CreatesThenReplacesLeavingOneFile) {
   ASSERT_EQ(error_of(replace_file(target_, "first, and longer")), "");
   ASSERT_EQ(error_of(replace_file(target_, "second\0text"s)), "");
   EXPECT_EQ(testing::read_file(target_), "second\0text"s);
   EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
 }
 
-TEST_F(ReplaceFile, DirectoryInTheFilesPlaceIsLeftAlone) {
+TEST_F(ReplacingAFile, DirectoryInTheFilesPlaceIsLeftAlone) {
   std::filesystem::create_directory(target_);
   EXPECT_EQ(error_of(replace_file(target_, "text")),
             describe_os_error(testing::kDirectoryInTheWay));
@@ -46,7 +46,7 @@ TEST_F(ReplaceFile, DirectoryInTheFilesPlaceIsLeftAlone) {
   EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
 }
 
-TEST_F(ReplaceFile, RefusesANameThatTheSystemWouldCutShort) {
+TEST_F(ReplacingAFile, RefusesANameThatTheSystemWouldCutShort) {
   auto name = home_.downloads().native();
   name += std::filesystem::path("/x").native();
   name.push_back(0);
