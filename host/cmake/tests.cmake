@@ -26,4 +26,7 @@ file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS src/shell/tests/*.cpp)
 add_executable(stepwright_shell_tests ${SHELL_TEST_SOURCES})
 target_link_libraries(stepwright_shell_tests PRIVATE stepwright_shell_common GTest::gtest GTest::gmock GTest::gtest_main)
 target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
+# The page's side of the bridge, which a test holds to the host's.
+target_compile_definitions(stepwright_shell_tests PRIVATE
+  STEPWRIGHT_NATIVE_HOST_TS="${REPO_ROOT}/ui/host/native-host.ts")
 add_unit_tests(stepwright_shell_tests)
