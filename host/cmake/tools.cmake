@@ -17,6 +17,11 @@ if(STEPWRIGHT_BUILD_TESTS)
   set_tests_properties(stepwright_invoke.decoding_error PROPERTIES
     PASS_REGULAR_EXPRESSION
     "^{\"error\": \"invalid args `path` for command `read_project`: invalid type: integer `5`, expected a string\"}\n$")
+  # Arguments are UTF-8 text on every platform (on Windows, from the wide command line).
+  add_test(NAME stepwright_invoke.non_ascii_arguments
+           COMMAND stepwright-invoke "Sävé" "{}")
+  set_tests_properties(stepwright_invoke.non_ascii_arguments PROPERTIES
+    PASS_REGULAR_EXPRESSION "^{\"error\": \"Unknown command `Sävé`.\"}\n$")
   # "-": the arguments come from standard input.
   add_test(NAME stepwright_invoke.arguments_from_standard_input
            COMMAND sh -c "printf '%s' '{\"path\": 5}' | \"$0\" \"$@\"" ${invoke_tool} read_project -)
