@@ -55,13 +55,15 @@ target_compile_options(stepwright PRIVATE -Wall -Wextra)
 
 include(GNUInstallDirs)
 install(TARGETS stepwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${APP_RESOURCES_DIR}/com.quillmoor.stepwright.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry carries the names of config/identity.json.
+set(DESKTOP_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/generated/${IDENTITY_IDENTIFIER}.desktop)
+configure_file(${APP_RESOURCES_DIR}/desktop-entry.desktop.in ${DESKTOP_ENTRY} @ONLY)
+install(FILES ${DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS ICON_SIZES)
   install(FILES ${ICON_DIR}/${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME com.quillmoor.stepwright.png)
+          RENAME ${IDENTITY_IDENTIFIER}.png)
 endforeach()
 install(FILES ${APP_RESOURCES_DIR}/flowkiln.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME com.quillmoor.stepwright.svg)
+        RENAME ${IDENTITY_IDENTIFIER}.svg)

@@ -45,7 +45,7 @@ void GtkShell::bring_forward(const StartDeepLinks& links) {
   if (links) emit(new_deep_link_event, *links);
 }
 
-std::string GtkShell::relay_script_impl() const { return std::string(relay_script()); }
+std::string GtkShell::relay_script_impl() const { return relay_script(origin()); }
 
 std::expected<void, std::string> GtkShell::create_view_impl(const AppConfig& config,
                                                             const InjectedScripts& scripts) {
