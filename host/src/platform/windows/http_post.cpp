@@ -97,9 +97,12 @@ std::string_view winhttp_fallback_text(DWORD code) {
   }
 }
 
-// WinHTTP's own codes take their text from its library.
+// WinHTTP's own codes take their text from its library. Wine's passes on a
+// socket's time-out as the Winsock code, without a text.
 std::string last_error_text() {
   const DWORD code = ::GetLastError();
+  if (code == WSAETIMEDOUT)
+    return windows::describe_error(code, nullptr, "The operation timed out");
   if (code < WINHTTP_ERROR_BASE || code > WINHTTP_ERROR_LAST) return windows::describe_error(code);
   return windows::describe_error(code, ::GetModuleHandleW(L"winhttp.dll"),
                                  winhttp_fallback_text(code));
