@@ -1,7 +1,7 @@
 // The project file and signing commands through stepwright-invoke, the developer
 // tool that runs them through the real dispatcher, with a temporary HOME and the
 // local signing stand-in on a free port, where the tool's signing overrides point.
-import { execFile } from 'node:child_process';
+import { execFile, execFileSync } from 'node:child_process';
 import { existsSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -101,6 +101,24 @@ describe('project files', () => {
     expect(await invoke('read_project', { path: latin1 })).toEqual({
       error: 'Could not read the project: the file is not valid UTF-8 text',
     });
+  });
+
+  it('takes the arguments from standard input, where a project at the size limit fits', () => {
+    // Far more than one command-line argument may carry (128 KiB on Linux).
+    const head = '{"format":"quillmoor-shortcut-project","name":"';
+    const json = head + 'n'.repeat(2_000_000 - head.length - 2) + '"}';
+    const save = (text: string): Answer =>
+      JSON.parse(
+        execFileSync(invokeBinary, ['save_project', '-'], {
+          input: JSON.stringify({ request: { name: 'Limit', json: text } }),
+          env: { ...process.env, HOME: home },
+          maxBuffer: 64 * 1024 * 1024,
+        }).toString('utf8'),
+      ) as Answer;
+    const path = join(downloads, 'Limit.stepwright.json');
+    expect(save(json)).toEqual({ ok: { path } });
+    expect(readFileSync(path, 'utf8')).toBe(json);
+    expect(save(json + ' ')).toEqual({ error: 'The project is too large to export.' });
   });
 
   it('reports the first failing check and writes nothing', async () => {

@@ -10,11 +10,7 @@ bash scripts/build.sh
 echo "== page benchmarks"
 bash bench/ui/run.sh
 echo "== host benchmarks"
-for bench in build/host/bench_*; do
-  [ -x "$bench" ] || continue
-  echo "-- ${bench##*/}"
-  "$bench" --benchmark_repetitions=5 --benchmark_report_aggregates_only=true
-done
+bash bench/host/run.sh
 echo "== local backend under uploads"
 npx tsx bench/backend/uploads.ts
 if [ -x bench/native/run.sh ]; then

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: TypeScript unit and integration tests,
-# the host's GoogleTest suite, and the end-to-end tests (the page in Chromium,
-# the real application under Xvfb).
+# the host's GoogleTest suite (on Linux, and its portable half built for Windows
+# and run under Wine), and the end-to-end tests (the page in Chromium, the real
+# application under Xvfb).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -18,5 +19,7 @@ echo "== TypeScript unit and integration tests"
 npx vitest run
 echo "== host unit tests"
 ctest --test-dir build/host --output-on-failure -j "$(nproc)"
+echo "== host unit tests for Windows, under Wine"
+bash scripts/test-windows.sh
 echo "== end-to-end tests"
 npx vitest run --config e2e/vitest.config.ts

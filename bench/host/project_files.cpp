@@ -1,4 +1,4 @@
-// save_project and read_project of a 2,000,000-byte project (budget: median 20 ms each).
+// save_project and read_project of a 2,000,000-byte project (budgets: check-budgets.ts).
 #include <benchmark/benchmark.h>
 
 #include "../../host/tests/support/temp_home.hpp"

@@ -1,5 +1,5 @@
 // save_unsigned_shortcut of a 2,000,000-byte property list into a temporary HOME.
-// Budget: median at most 20 ms.
+// Budget: check-budgets.ts.
 #include <benchmark/benchmark.h>
 
 #include "../../host/tests/support/sample_shortcut.hpp"

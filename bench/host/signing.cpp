@@ -1,6 +1,6 @@
 // A signing call answered by a local server with a 1 MB signed file, end to end
 // through the dispatcher, the reply serialised as the shell sends it
-// (budget: median 60 ms).
+// (budget: check-budgets.ts).
 #include <benchmark/benchmark.h>
 
 #include "../../host/tests/support/sample_shortcut.hpp"

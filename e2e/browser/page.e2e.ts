@@ -1,6 +1,7 @@
 // The built page in a plain browser: it must start without the native host and
 // never load the host's bridge modules.
 import { afterAll, beforeAll, describe, expect, test } from 'vitest';
+import { APP_VERSION } from '../../ui/identity';
 import { launchChromium, type ChromiumSession } from './chromium';
 import { serveDist, type DistServer } from './serve-dist';
 
@@ -33,7 +34,7 @@ describe('the entry page outside the host', () => {
     expect(await page.title()).toBe('Stepwright');
     expect(await page.getAttribute('html', 'lang')).toBe('en');
     expect(await page.getAttribute('meta[name="theme-color"]', 'content')).toBe('#10201b');
-    expect(await page.locator('#app').innerText()).toContain('1.0.4');
+    expect(await page.locator('#app').innerText()).toContain(APP_VERSION);
     expect(errors).toEqual([]);
     // Only the entry script: the bridge modules are for the native host.
     expect(scripts).toHaveLength(1);

@@ -1,4 +1,5 @@
-# The build-time settings: config/settings.json (or the file named by the
+# The build-time settings and the product's identity (cmake/identity.cmake).
+# The settings: config/settings.json (or the file named by the
 # environment variable FLOWKILN_SETTINGS_FILE), each value overridable by an
 # environment variable of the same name when CMake configures.
 if(DEFINED ENV{FLOWKILN_SETTINGS_FILE})
@@ -27,3 +28,5 @@ endforeach()
 set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${SETTINGS_FILE})
 set(SETTINGS_HEADER ${CMAKE_CURRENT_BINARY_DIR}/generated/build_settings.hpp)
 configure_file(${CMAKE_CURRENT_LIST_DIR}/build_settings.hpp.in ${SETTINGS_HEADER} @ONLY)
+set(IDENTITY_HEADER ${CMAKE_CURRENT_BINARY_DIR}/generated/build_identity.hpp)
+configure_file(${CMAKE_CURRENT_LIST_DIR}/build_identity.hpp.in ${IDENTITY_HEADER} @ONLY)

@@ -5,7 +5,9 @@ target_compile_options(stepwright-invoke PRIVATE -Wall -Wextra)
 
 if(STEPWRIGHT_BUILD_TESTS)
   enable_testing()
-  # The tool's own contract: one JSON line and status 0 for any answer, 2 for misuse.
+  # The tool's own contract: one JSON line and status 0 for any answer, 2 for
+  # misuse. Run through sh, so that the emulator (Wine) comes first when there is one.
+  set(invoke_tool ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:stepwright-invoke>)
   add_test(NAME stepwright_invoke.answers_errors_as_json
            COMMAND stepwright-invoke Save_Project "{}")
   set_tests_properties(stepwright_invoke.answers_errors_as_json PROPERTIES
@@ -15,15 +17,28 @@ if(STEPWRIGHT_BUILD_TESTS)
   set_tests_properties(stepwright_invoke.decoding_error PROPERTIES
     PASS_REGULAR_EXPRESSION
     "^{\"error\": \"invalid args `path` for command `read_project`: invalid type: integer `5`, expected a string\"}\n$")
-  foreach(misuse IN ITEMS "only_command" "not_json" "not_an_object")
+  # Arguments are UTF-8 text on every platform (on Windows, from the wide command line).
+  add_test(NAME stepwright_invoke.non_ascii_arguments
+           COMMAND stepwright-invoke "Sävé" "{}")
+  set_tests_properties(stepwright_invoke.non_ascii_arguments PROPERTIES
+    PASS_REGULAR_EXPRESSION "^{\"error\": \"Unknown command `Sävé`.\"}\n$")
+  # "-": the arguments come from standard input.
+  add_test(NAME stepwright_invoke.arguments_from_standard_input
+           COMMAND sh -c "printf '%s' '{\"path\": 5}' | \"$0\" \"$@\"" ${invoke_tool} read_project -)
+  set_tests_properties(stepwright_invoke.arguments_from_standard_input PROPERTIES
+    PASS_REGULAR_EXPRESSION
+    "^{\"error\": \"invalid args `path` for command `read_project`: invalid type: integer `5`, expected a string\"}\n$")
+  foreach(misuse IN ITEMS "only_command" "not_json" "not_an_object" "empty_standard_input")
     if(misuse STREQUAL "only_command")
       set(arguments read_project)
     elseif(misuse STREQUAL "not_json")
       set(arguments read_project "{path")
-    else()
+    elseif(misuse STREQUAL "not_an_object")
       set(arguments read_project "[1]")
+    else()
+      set(arguments read_project -)
     endif()
     add_test(NAME stepwright_invoke.usage_${misuse}
-             COMMAND sh -c "\"$0\" \"$@\"; test $? -eq 2" $<TARGET_FILE:stepwright-invoke> ${arguments})
+             COMMAND sh -c "\"$0\" \"$@\" </dev/null; test $? -eq 2" ${invoke_tool} ${arguments})
   endforeach()
 endif()

@@ -1,34 +1,30 @@
-#include <brotli/encode.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <deque>
 
 #include "assets/asset_server.hpp"
+#include "platform/asset_codec.hpp"
 
 namespace stepwright {
 namespace {
 
-// A table built the way the generator builds it: paths with "/" and Brotli bytes.
+// A table built the way the generator builds it: paths with "/" and the
+// build's stored form.
 class AssetTable {
  public:
   AssetTable(std::initializer_list<std::pair<std::string, std::string>> files) {
     for (const auto& [path, content] : files) {
       paths_.push_back(path);
-      std::vector<unsigned char> out(BrotliEncoderMaxCompressedSize(content.size()));
-      size_t size = out.size();
-      BrotliEncoderCompress(5, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, content.size(),
-                            reinterpret_cast<const uint8_t*>(content.data()), &size, out.data());
-      out.resize(size);
-      compressed_.push_back(std::move(out));
-      entries_.push_back({paths_.back(), compressed_.back()});
+      stored_.push_back(platform::encode_asset(content));
+      entries_.push_back({paths_.back(), stored_.back()});
     }
   }
   std::span<const EmbeddedAsset> entries() const { return entries_; }
 
  private:
   std::deque<std::string> paths_;
-  std::deque<std::vector<unsigned char>> compressed_;
+  std::deque<std::vector<unsigned char>> stored_;
   std::vector<EmbeddedAsset> entries_;
 };
 
@@ -71,7 +67,7 @@ TEST_F(ServeAsset, ResolvesRequestPaths) {
   }
 }
 
-TEST_F(ServeAsset, DecompressesAndTypesByExtension) {
+TEST_F(ServeAsset, DecodesAndTypesByExtension) {
   const std::pair<std::string_view, std::string_view> cases[] = {
       {"/", "text/html"},
       {"/assets/core-BEOw45JP.js", "text/javascript"},

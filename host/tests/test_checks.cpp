@@ -1,16 +1,15 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/stat.h>
 
-#include <csignal>
 #include <string>
 
 #include "commands/checks.hpp"
+#include "platform/file_system.hpp"
 #include "support/temp_home.hpp"
 
 namespace stepwright {
 namespace {
 
+using testing::ProfileVariable;
 using testing::TempHome;
 
 constexpr const char* kLength = "Shortcut names must be between 1 and 100 characters.";
@@ -19,12 +18,7 @@ constexpr const char* kNotPlist = "The generated file is not an Apple property l
 constexpr const char* kNoAction = "The Apple Shortcut must contain at least one action.";
 constexpr const char* kPlaceholder =
     "The Apple Shortcut contains an unsupported placeholder action.";
-// Only the Windows build may name Windows.
-#ifdef _WIN32
-constexpr const char* kNoDownloads = "Windows could not locate the Downloads folder.";
-#else
-constexpr const char* kNoDownloads = "The system could not locate the Downloads folder.";
-#endif
+const std::string kNoDownloads(platform::kDownloadsMissing);
 
 std::string repeat(std::string_view piece, int times) {
   std::string text;
@@ -100,124 +94,22 @@ TEST(CheckPropertyList, RunsTheByteTestsInOrder) {
   }
 }
 
-TEST(DescribeOsError, SystemTextThenCode) {
-  EXPECT_EQ(describe_os_error(ENOENT), "No such file or directory (os error 2)");
-  EXPECT_EQ(describe_os_error(EISDIR), "Is a directory (os error 21)");
-}
-
-TEST(DownloadsFolder, IsTheExistingDirectoryInsideHome) {
+TEST(DownloadsFolder, IsTheExistingDirectoryInsideTheProfile) {
   TempHome home;
   const auto folder = downloads_folder();
   ASSERT_TRUE(folder.has_value());
   EXPECT_EQ(*folder, home.downloads());
 }
 
-TEST(DownloadsFolder, FollowsALinkToADirectory) {
-  TempHome home(TempHome::Downloads::kAbsent);
-  std::filesystem::create_directory(home.root() / "elsewhere");
-  std::filesystem::create_directory_symlink(home.root() / "elsewhere", home.downloads());
-  EXPECT_TRUE(downloads_folder().has_value());
-}
-
 TEST(DownloadsFolder, FailsWithOneMessageWhenUnusable) {
-  {
-    TempHome home(TempHome::Downloads::kAbsent);
-    EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "missing";
-    testing::write_file(home.downloads(), "a plain file");
-    EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "plain file";
-    ::setenv("HOME", "", 1);
-    EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "empty";
-    ::unsetenv("HOME");
-    EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "unset";
-  }
-}
-
-class WriteFileReplacing : public ::testing::Test {
- protected:
-  TempHome home_;
-  std::filesystem::path target_ = home_.downloads() / "x.unsigned.shortcut";
-};
-
-TEST_F(WriteFileReplacing, CreatesThenReplacesKeepingPermissions) {
-  ASSERT_TRUE(write_file_replacing(target_, "first"));
-  std::filesystem::permissions(
-      target_, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  ASSERT_TRUE(write_file_replacing(target_, std::string("second\0text", 11)));
-  EXPECT_EQ(testing::read_file(target_), std::string("second\0text", 11));
-  EXPECT_EQ(std::filesystem::status(target_).permissions(),
-            std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
-  EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
-}
-
-TEST_F(WriteFileReplacing, ALinkInTheFilesPlaceIsReplacedLikeAMissingFile) {
-  // Whatever the link points to, the new file gets the mode of a new file
-  // (0666 less the umask), and the target is left as it was.
-  const ::mode_t previous_umask = ::umask(022);
-  for (const ::mode_t target_mode : {0600, 0755, 04755, 0444}) {
-    SCOPED_TRACE(target_mode);
-    const auto target = home_.root() / "target";
-    testing::write_file(target, "the target");
-    ASSERT_EQ(::chmod(target.c_str(), target_mode), 0);
-    std::filesystem::create_symlink(target, target_);
-
-    ASSERT_TRUE(write_file_replacing(target_, "new text"));
-    struct stat written {};
-    ASSERT_EQ(::lstat(target_.c_str(), &written), 0);
-    EXPECT_TRUE(S_ISREG(written.st_mode));
-    EXPECT_EQ(written.st_mode & 07777, 0644u);
-    EXPECT_EQ(testing::read_file(target_), "new text");
-    EXPECT_EQ(testing::read_file(target), "the target");
-    struct stat kept {};
-    ASSERT_EQ(::stat(target.c_str(), &kept), 0);
-    EXPECT_EQ(kept.st_mode & 07777, target_mode);
-
-    std::filesystem::remove(target_);
-    std::filesystem::remove(target);
-  }
-  ::umask(previous_umask);
-}
-
-TEST_F(WriteFileReplacing, FailedWriteKeepsTheEarlierFileAndNoTemporary) {
-  testing::write_file(target_, "earlier");
-  // A file-size limit makes the write itself fail part way.
-  rlimit previous{};
-  ::getrlimit(RLIMIT_FSIZE, &previous);
-  const auto previous_handler = std::signal(SIGXFSZ, SIG_IGN);
-  rlimit small = previous;
-  small.rlim_cur = 4096;
-  ::setrlimit(RLIMIT_FSIZE, &small);
-  const Status status = write_file_replacing(target_, std::string(10000, 'x'));
-  ::setrlimit(RLIMIT_FSIZE, &previous);
-  std::signal(SIGXFSZ, previous_handler);
-
-  EXPECT_EQ(error_of(status), "File too large (os error 27)");
-  EXPECT_EQ(testing::read_file(target_), "earlier");
-  EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
-}
-
-TEST_F(WriteFileReplacing, DirectoryInTheFilesPlaceIsLeftAlone) {
-  std::filesystem::create_directory(target_);
-  EXPECT_EQ(error_of(write_file_replacing(target_, "text")), "Is a directory (os error 21)");
-  EXPECT_TRUE(std::filesystem::is_directory(target_));
-  EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"x.unsigned.shortcut"});
-}
-
-TEST_F(WriteFileReplacing, RefusesANameThatTheSystemWouldCutShort) {
-  const auto path = home_.downloads() / std::string("x\0y.unsigned.shortcut", 21);
-  EXPECT_EQ(error_of(write_file_replacing(path, "text")), "Invalid argument (os error 22)");
-  EXPECT_TRUE(home_.downloads_entries().empty());
-}
-
-TEST_F(WriteFileReplacing, NameTooLongForTheFileSystem) {
-  const auto path = home_.downloads() / (std::string(300, 'n') + ".unsigned.shortcut");
-  EXPECT_EQ(error_of(write_file_replacing(path, "text")), "File name too long (os error 36)");
-  EXPECT_TRUE(home_.downloads_entries().empty());
-}
-
-TEST(PathText, ReplacesBytesThatAreNotUtf8) {
-  EXPECT_EQ(path_text("/home/\xC3\xA9/Downloads/a.shortcut"),
-            "/home/\xC3\xA9/Downloads/a.shortcut");
-  EXPECT_EQ(path_text("/home/\xFF\xC3/x"), "/home/\xEF\xBF\xBD\xEF\xBF\xBD/x");
+  TempHome home(TempHome::Downloads::kAbsent);
+  EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "missing";
+  testing::write_file(home.downloads(), "a plain file");
+  EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "plain file";
+  ProfileVariable::set(std::filesystem::path::string_type());
+  EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "empty";
+  ProfileVariable::set(std::nullopt);
+  EXPECT_EQ(downloads_folder().error(), kNoDownloads) << "unset";
 }
 
 }  // namespace

@@ -7,15 +7,15 @@ namespace {
 
 using Links = std::optional<std::vector<std::string>>;
 
-Links capture(std::vector<const char*> arguments) {
+Links capture(std::vector<std::string> arguments) {
   arguments.insert(arguments.begin(), "/usr/bin/stepwright");
-  return start_deep_links(static_cast<int>(arguments.size()), arguments.data());
+  return start_deep_links(arguments);
 }
 
 constexpr const char* kCallback = "stepwright://auth?code=3f9a-11";
 
 TEST(StartDeepLinks, OnlyOneStepwrightUrlCounts) {
-  EXPECT_EQ(start_deep_links(0, nullptr), std::nullopt);
+  EXPECT_EQ(start_deep_links({}), std::nullopt);
   EXPECT_EQ(capture({}), std::nullopt) << "no argument: no list, not an empty one";
   EXPECT_EQ(capture({kCallback}), Links({kCallback}));
   EXPECT_EQ(capture({kCallback, "--verbose"}), std::nullopt);

@@ -4,6 +4,7 @@
 #include <stdexcept>
 
 #include "bridge/dispatcher.hpp"
+#include "platform/file_system.hpp"
 #include "support/queued_task_runner.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
@@ -105,7 +106,8 @@ TEST_F(DispatcherTest, UnknownNamesAreRefusedNamingThem) {
 
 TEST_F(DispatcherTest, RecordAsObjectWithExtraMemberOrAsPairRunsTheCommand) {
   TempHome home;
-  const std::string expected_path = home.downloads().string() + "/Pair.unsigned.shortcut";
+  const std::string expected_path =
+      platform::path_text(home.downloads() / "Pair.unsigned.shortcut");
   const json forms[] = {
       {{"request", {{"name", "Pair"}, {"xml", sample_property_list()}, {"extra", 1}}}},
       {{"request", {"Pair", sample_property_list()}}},
@@ -116,7 +118,8 @@ TEST_F(DispatcherTest, RecordAsObjectWithExtraMemberOrAsPairRunsTheCommand) {
     ASSERT_TRUE(answer->has_value()) << answer->error();
     EXPECT_EQ(**answer, json({{"path", expected_path}}));
   }
-  EXPECT_EQ(testing::read_file(expected_path), sample_property_list());
+  EXPECT_EQ(testing::read_file(home.downloads() / "Pair.unsigned.shortcut"),
+            sample_property_list());
   EXPECT_TRUE(runner_.background.empty());
 }
 

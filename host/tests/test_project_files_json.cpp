@@ -63,7 +63,9 @@ TEST(ProjectJson, OnlyTheRootObjectsFormatMemberCounts) {
   for (const auto& [json, accepted] : cases) {
     const auto result = check_project_json(json);
     EXPECT_EQ(result.has_value(), accepted) << json;
-    if (!accepted) EXPECT_EQ(result, std::unexpected("The project format is invalid.")) << json;
+    if (!accepted) {
+      EXPECT_EQ(result, std::unexpected("The project format is invalid.")) << json;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "commands/commands.hpp"
-#include "commands/profile_directory.hpp"
+#include "platform/file_system.hpp"
+#include "support/os_errors.hpp"
 #include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
 
@@ -19,9 +20,12 @@ class SaveUnsignedShortcut : public ::testing::Test {
 TEST_F(SaveUnsignedShortcut, WritesTheTextUnchangedAndRepliesThePath) {
   const auto result = save_unsigned_shortcut({"My Shortcut", sample_property_list()});
   ASSERT_TRUE(result.has_value()) << result.error();
-  const std::string path = home_.downloads().string() + "/My Shortcut.unsigned.shortcut";
+  // The Downloads folder, the platform's one separator, the file name.
+  const char separator = static_cast<char>(std::filesystem::path::preferred_separator);
+  const std::string path =
+      platform::path_text(home_.downloads()) + separator + "My Shortcut.unsigned.shortcut";
   EXPECT_EQ(*result, nlohmann::json({{"path", path}}));
-  EXPECT_EQ(testing::read_file(path), sample_property_list());
+  EXPECT_EQ(testing::read_file(platform::path_from_utf8(path)), sample_property_list());
 }
 
 TEST_F(SaveUnsignedShortcut, KeepsTheNameUntrimmed) {
@@ -68,9 +72,9 @@ TEST_F(SaveUnsignedShortcut, ChecksInOrderAndWritesNothingOnFailure) {
 TEST(SaveUnsignedShortcutDownloads, MissingOrPlainFileDownloadsIsReported) {
   TempHome home(TempHome::Downloads::kAbsent);
   const UnsignedShortcutRequest request{"Name", sample_property_list()};
-  EXPECT_EQ(save_unsigned_shortcut(request).error(), kDownloadsMissing);
+  EXPECT_EQ(save_unsigned_shortcut(request).error(), platform::kDownloadsMissing);
   testing::write_file(home.downloads(), "plain");
-  EXPECT_EQ(save_unsigned_shortcut(request).error(), kDownloadsMissing);
+  EXPECT_EQ(save_unsigned_shortcut(request).error(), platform::kDownloadsMissing);
   EXPECT_EQ(testing::read_file(home.downloads()), "plain");
 }
 
@@ -78,7 +82,8 @@ TEST_F(SaveUnsignedShortcut, WriteFailureCarriesTheSystemDescription) {
   std::filesystem::create_directory(home_.downloads() / "Taken.unsigned.shortcut");
   const auto result = save_unsigned_shortcut({"Taken", sample_property_list()});
   ASSERT_FALSE(result.has_value());
-  EXPECT_EQ(result.error(), "Could not save the Apple Shortcut: Is a directory (os error 21)");
+  EXPECT_EQ(result.error(), "Could not save the Apple Shortcut: " +
+                                platform::describe_os_error(testing::kDirectoryInTheWay));
   EXPECT_EQ(home_.downloads_entries(), std::set<std::string>{"Taken.unsigned.shortcut"});
 }
 

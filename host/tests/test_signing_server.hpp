@@ -6,11 +6,16 @@
 // silent service would.
 #pragma once
 
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <cctype>
 #include <cerrno>
@@ -23,6 +28,72 @@
 #include <vector>
 
 namespace stepwright::testing {
+
+// The few socket calls that differ between Winsock and POSIX.
+#ifdef _WIN32
+using Socket = SOCKET;
+using SocketLength = int;
+inline Socket open_socket() {
+  static const bool started = [] {
+    WSADATA data{};
+    return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+  }();
+  (void)started;
+  return ::socket(AF_INET, SOCK_STREAM, 0);
+}
+inline bool is_open(Socket socket) { return socket != INVALID_SOCKET; }
+inline void close_socket(Socket socket) { ::closesocket(socket); }
+inline Socket accept_connection(Socket listener) { return ::accept(listener, nullptr, nullptr); }
+inline int send_some(Socket socket, std::string_view bytes) {
+  return ::send(socket, bytes.data(), static_cast<int>(bytes.size()), 0);
+}
+// Closing the listener is what wakes a blocked accept here.
+inline void stop_listening(Socket listener) { ::closesocket(listener); }
+inline void end_sending(Socket socket) { ::shutdown(socket, SD_SEND); }
+// True when the peer hung up within the slice (the client sends nothing more).
+inline bool hung_up_within(Socket socket, int slice_ms) {
+  WSAPOLLFD ready{socket, POLLRDNORM, 0};
+  char byte;
+  return ::WSAPoll(&ready, 1, slice_ms) == 1 && ::recv(socket, &byte, 1, 0) <= 0;
+}
+#else
+using Socket = int;
+using SocketLength = socklen_t;
+inline Socket open_socket() { return ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0); }
+inline bool is_open(Socket socket) { return socket >= 0; }
+inline void close_socket(Socket socket) { ::close(socket); }
+inline Socket accept_connection(Socket listener) {
+  while (true) {
+    const Socket connection = ::accept4(listener, nullptr, nullptr, SOCK_CLOEXEC);
+    if (connection >= 0 || errno != EINTR) return connection;
+  }
+}
+inline int send_some(Socket socket, std::string_view bytes) {
+  return static_cast<int>(::send(socket, bytes.data(), bytes.size(), MSG_NOSIGNAL));
+}
+// Shutting the listener down wakes the blocked accept.
+inline void stop_listening(Socket listener) { ::shutdown(listener, SHUT_RDWR); }
+inline void end_sending(Socket socket) { ::shutdown(socket, SHUT_WR); }
+// True when the peer hung up within the slice (the client sends nothing more).
+inline bool hung_up_within(Socket socket, int slice_ms) {
+  pollfd ready{socket, POLLIN | POLLRDHUP, 0};
+  char byte;
+  return ::poll(&ready, 1, slice_ms) == 1 && ::recv(socket, &byte, 1, MSG_DONTWAIT) <= 0;
+}
+#endif
+
+// A socket bound to a free port of 127.0.0.1; port is set to it.
+inline Socket bound_loopback_socket(int& port) {
+  const Socket socket = open_socket();
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  SocketLength length = sizeof address;
+  ::bind(socket, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::getsockname(socket, reinterpret_cast<sockaddr*>(&address), &length);
+  port = ntohs(address.sin_port);
+  return socket;
+}
 
 struct ReceivedRequest {
   std::string head;  // request line and header lines, up to and including the blank line
@@ -42,12 +113,12 @@ inline std::string http_answer(std::string_view status_line, std::string_view he
 // One client connection, as a streaming handler sees it.
 class ClientConnection {
  public:
-  explicit ClientConnection(int fd) : fd_(fd) {}
+  explicit ClientConnection(Socket socket) : socket_(socket) {}
 
   // False once the client has gone.
   bool send(std::string_view bytes) {
     while (!bytes.empty()) {
-      const ssize_t sent = ::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+      const int sent = send_some(socket_, bytes);
       if (sent <= 0) return false;
       bytes.remove_prefix(static_cast<size_t>(sent));
     }
@@ -57,16 +128,14 @@ class ClientConnection {
   // Sends nothing until the client hangs up, or the time is up; true when it hung up.
   bool wait_for_hang_up(std::chrono::milliseconds at_most) {
     const auto deadline = std::chrono::steady_clock::now() + at_most;
-    char byte;
     while (std::chrono::steady_clock::now() < deadline) {
-      pollfd ready{fd_, POLLIN | POLLRDHUP, 0};
-      if (::poll(&ready, 1, 50) == 1 && ::recv(fd_, &byte, 1, MSG_DONTWAIT) <= 0) return true;
+      if (hung_up_within(socket_, 50)) return true;
     }
     return false;
   }
 
  private:
-  int fd_;
+  Socket socket_;
 };
 
 class LocalHttpServer {
@@ -81,22 +150,17 @@ class LocalHttpServer {
         })) {}
 
   explicit LocalHttpServer(StreamHandler handler) : handler_(std::move(handler)) {
-    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    socklen_t length = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    listener_ = bound_loopback_socket(port_);
     ::listen(listener_, 16);
-    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
-    port_ = ntohs(address.sin_port);
     acceptor_ = std::thread([this] { accept_connections(); });
   }
 
   ~LocalHttpServer() {
-    ::shutdown(listener_, SHUT_RDWR);  // wakes the blocked accept
+    stop_listening(listener_);
     acceptor_.join();
-    ::close(listener_);
+#ifndef _WIN32
+    close_socket(listener_);
+#endif
     for (auto& connection : connections_) connection.join();
   }
 
@@ -116,16 +180,13 @@ class LocalHttpServer {
  private:
   void accept_connections() {
     while (true) {
-      const int connection = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
-      if (connection < 0) {
-        if (errno == EINTR) continue;
-        return;
-      }
+      const Socket connection = accept_connection(listener_);
+      if (!is_open(connection)) return;
       connections_.emplace_back([this, connection] { serve(connection); });
     }
   }
 
-  void serve(int connection) {
+  void serve(Socket connection) {
     ReceivedRequest request;
     if (read_request(connection, request)) {
       {
@@ -135,11 +196,11 @@ class LocalHttpServer {
       ClientConnection client(connection);
       handler_(request, client);
     }
-    ::shutdown(connection, SHUT_WR);
-    ::close(connection);
+    end_sending(connection);
+    close_socket(connection);
   }
 
-  static bool read_request(int connection, ReceivedRequest& request) {
+  static bool read_request(Socket connection, ReceivedRequest& request) {
     std::string received;
     size_t head_end = std::string::npos;
     size_t body_length = 0;
@@ -157,7 +218,7 @@ class LocalHttpServer {
         request.body = received.substr(head_end, body_length);
         return true;
       }
-      const ssize_t got = ::recv(connection, buffer, sizeof buffer, 0);
+      const int got = static_cast<int>(::recv(connection, buffer, sizeof buffer, 0));
       if (got <= 0) return false;
       received.append(buffer, static_cast<size_t>(got));
     }
@@ -172,7 +233,7 @@ class LocalHttpServer {
   }
 
   StreamHandler handler_;
-  int listener_ = -1;
+  Socket listener_{};
   int port_ = 0;
   std::thread acceptor_;
   std::vector<std::thread> connections_;  // touched by the acceptor thread until it is joined

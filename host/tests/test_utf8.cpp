@@ -41,5 +41,30 @@ TEST(Utf8, AcceptsOnlyWellFormedSequences) {
   }
 }
 
+TEST(Utf16, PairsMakeOneCharacterAndLoneSurrogatesBecomeReplacements) {
+  const std::vector<std::pair<std::u16string, std::string>> cases = {
+      {u"C:\\Users\\Ana\\Downloads", "C:\\Users\\Ana\\Downloads"},
+      {u"caf\u00E9 \u20AC", "caf\xC3\xA9 \xE2\x82\xAC"},
+      {u"\xD83D\xDE00", "\xF0\x9F\x98\x80"},  // a pair: U+1F600
+      {u"a\xD800"
+       u"b",
+       "a\xEF\xBF\xBD"
+       "b"},                                          // a lone high half
+      {u"a\xDC00", "a\xEF\xBF\xBD"},                  // a lone low half at the end
+      {u"\xDE00\xD83D", "\xEF\xBF\xBD\xEF\xBF\xBD"},  // halves in the wrong order
+      {u"\xD83D", "\xEF\xBF\xBD"},                    // cut before its low half
+  };
+  for (const auto& [wide, utf8] : cases) {
+    EXPECT_EQ(utf8_from_utf16(wide), utf8) << ::testing::PrintToString(utf8);
+  }
+}
+
+TEST(Utf16, ConvertsWellFormedTextBothWays) {
+  const std::string text = "a\x01\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80";
+  EXPECT_EQ(utf16_from_utf8(text), u"a\x01\u00E9\u20AC\xD83D\xDE00");
+  EXPECT_EQ(utf8_from_utf16(utf16_from_utf8(text)), text);
+  EXPECT_EQ(utf16_from_utf8("x\xFFy"), u"x\xFFFDy");
+}
+
 }  // namespace
 }  // namespace stepwright

@@ -1,7 +1,9 @@
-// Build tool: compresses every file below the built page's folder with Brotli and
-// writes the C++ source of embedded_assets(). A missing folder gives an empty table.
+// Build tool: compresses every file below the built page's folder with Brotli, or
+// with --stored keeps it as it is (for a build without Brotli), and writes the
+// C++ source of embedded_assets(). A missing folder gives an empty table. It
+// runs on the build machine, also when the build is for another system.
 //
-//   stepwright_embed_assets DIST_DIR OUTPUT_CPP
+//   stepwright_embed_assets [--stored] DIST_DIR OUTPUT_CPP
 
 #include <brotli/encode.h>
 
@@ -13,6 +15,7 @@
 #include <iterator>
 #include <sstream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace fs = std::filesystem;
@@ -21,7 +24,7 @@ namespace {
 
 struct Asset {
   std::string path;  // with its leading "/"
-  std::string compressed;
+  std::string stored;
 };
 
 std::string read_all(const fs::path& file) {
@@ -44,13 +47,14 @@ std::string compress(const std::string& bytes) {
 
 // Every file below the folder, in a stable order so that the output only changes
 // when the page does.
-std::vector<Asset> collect(const fs::path& root) {
+std::vector<Asset> collect(const fs::path& root, bool stored) {
   std::vector<Asset> assets;
   if (!fs::is_directory(root)) return assets;
   for (const auto& entry : fs::recursive_directory_iterator(root)) {
     if (!entry.is_regular_file()) continue;
     const std::string relative = entry.path().lexically_relative(root).generic_string();
-    assets.push_back({"/" + relative, compress(read_all(entry.path()))});
+    const std::string content = read_all(entry.path());
+    assets.push_back({"/" + relative, stored ? content : compress(content)});
   }
   std::ranges::sort(assets, {}, &Asset::path);
   return assets;
@@ -86,7 +90,7 @@ std::string source_for(const std::vector<Asset>& assets) {
     out << "namespace {\n";
     for (size_t i = 0; i < assets.size(); ++i) {
       out << "\nconst unsigned char kAsset" << i << "[] = {";
-      const std::string& bytes = assets[i].compressed;
+      const std::string& bytes = assets[i].stored;
       for (size_t j = 0; j < bytes.size(); ++j) {
         out << (j % 20 == 0 ? "\n    " : " ")
             << static_cast<unsigned>(static_cast<unsigned char>(bytes[j])) << ",";
@@ -107,13 +111,14 @@ std::string source_for(const std::vector<Asset>& assets) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::cerr << "usage: stepwright_embed_assets DIST_DIR OUTPUT_CPP\n";
+  const bool stored = argc == 4 && std::string_view(argv[1]) == "--stored";
+  if (argc != 3 && !stored) {
+    std::cerr << "usage: stepwright_embed_assets [--stored] DIST_DIR OUTPUT_CPP\n";
     return 2;
   }
   try {
-    const std::string source = source_for(collect(argv[1]));
-    const fs::path output = argv[2];
+    const std::string source = source_for(collect(argv[argc - 2], stored));
+    const fs::path output = argv[argc - 1];
     fs::create_directories(output.parent_path());
     // A page rebuilt without changes gives the same source: leaving the file
     // untouched spares recompiling the table and relinking every executable.

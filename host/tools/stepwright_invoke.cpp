@@ -1,19 +1,24 @@
 // Developer tool: runs one native command through the same dispatcher as the
 // window and prints the answer as one JSON line, {"ok": VALUE} or {"error": VALUE}.
 // Exit status 0 for any answer of the command, 2 for wrong use of the tool itself.
+// ARGS_JSON "-" reads the arguments from standard input, for arguments larger
+// than one command-line argument may be (128 KiB on Linux).
 // Two environment variables, read by this tool alone, point signing at another
 // service than the build's, such as a test's stand-in on a free port.
 
 #include <cstdlib>
 #include <iostream>
+#include <iterator>
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "bridge/dispatcher.hpp"
 #include "bridge/immediate_task_runner.hpp"
 #include "bridge/reply_json.hpp"
 #include "build_settings.hpp"
+#include "platform/process.hpp"
 
 namespace {
 
@@ -28,6 +33,7 @@ std::string setting_or_override(const char* variable, std::string_view built) {
 
 void print_usage() {
   std::cerr << "usage: stepwright-invoke COMMAND ARGS_JSON\n"
+               "       stepwright-invoke COMMAND -    (ARGS_JSON from standard input)\n"
                "\n"
                "Runs one native command and prints its answer as one JSON line.\n"
                "\n"
@@ -43,11 +49,17 @@ void print_usage() {
 
 int main(int argc, char** argv) {
   using nlohmann::json;
-  if (argc != 3) {
+  stepwright::platform::use_binary_standard_streams();
+  const std::vector<std::string> arguments =
+      stepwright::platform::command_line_arguments(argc, argv);
+  if (arguments.size() != 3) {
     print_usage();
     return 2;
   }
-  const json args = json::parse(argv[2], nullptr, /*allow_exceptions=*/false);
+  const std::string args_text = arguments[2] == "-"
+                                    ? std::string(std::istreambuf_iterator<char>(std::cin), {})
+                                    : arguments[2];
+  const json args = json::parse(args_text, nullptr, /*allow_exceptions=*/false);
   if (args.is_discarded() || !args.is_object()) {
     std::cerr << "stepwright-invoke: ARGS_JSON must be one JSON object, e.g. "
                  "'{\"path\": \"/tmp/p.json\"}'\n";
@@ -60,7 +72,7 @@ int main(int argc, char** argv) {
   // Signing runs inline here: the tool has nothing else to do while it waits.
   stepwright::ImmediateTaskRunner runner;
   std::optional<stepwright::CommandResult> answer;
-  dispatcher.invoke(argv[1], args, runner,
+  dispatcher.invoke(arguments[1], args, runner,
                     [&](stepwright::CommandResult result) { answer = std::move(result); });
 
   const std::string line = answer->has_value()

@@ -10,6 +10,7 @@
 #include "bridge/deep_links.hpp"
 #include "bridge/dispatcher.hpp"
 #include "build_settings.hpp"
+#include "platform/process.hpp"
 #include "shell/shell.hpp"
 
 namespace {
@@ -29,7 +30,8 @@ bool automation_requested() {
 int main(int argc, char** argv) {
   using namespace stepwright;
   // Before anything else, so they exist before the window does.
-  const shell::StartDeepLinks start_links = start_deep_links(argc, argv);
+  const shell::StartDeepLinks start_links =
+      start_deep_links(platform::command_line_arguments(argc, argv));
   const shell::AppIdentity identity = app::identity();
   // Declared before the shell so it outlives the shell's background pool,
   // which lets a command still running at exit finish.

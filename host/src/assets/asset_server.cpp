@@ -1,33 +1,12 @@
 #include "assets/asset_server.hpp"
 
-#include <brotli/decode.h>
-
 #include <algorithm>
-#include <array>
 #include <utility>
+
+#include "platform/asset_codec.hpp"
 
 namespace stepwright {
 namespace {
-
-std::optional<std::string> decompress(std::span<const unsigned char> compressed) {
-  BrotliDecoderState* state = BrotliDecoderCreateInstance(nullptr, nullptr, nullptr);
-  if (state == nullptr) return std::nullopt;
-  std::string out;
-  size_t available_in = compressed.size();
-  const uint8_t* next_in = compressed.data();
-  BrotliDecoderResult result = BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT;
-  while (result == BROTLI_DECODER_RESULT_NEEDS_MORE_OUTPUT) {
-    std::array<uint8_t, 64 * 1024> chunk;
-    size_t available_out = chunk.size();
-    uint8_t* next_out = chunk.data();
-    result = BrotliDecoderDecompressStream(state, &available_in, &next_in, &available_out,
-                                           &next_out, nullptr);
-    out.append(reinterpret_cast<const char*>(chunk.data()), chunk.size() - available_out);
-  }
-  BrotliDecoderDestroyInstance(state);
-  if (result != BROTLI_DECODER_RESULT_SUCCESS) return std::nullopt;
-  return out;
-}
 
 int hex_value(char c) {
   if (c >= '0' && c <= '9') return c - '0';
@@ -104,7 +83,7 @@ std::optional<ServedAsset> serve_asset(std::string_view request_path,
   for (const auto& candidate : candidates) {
     const EmbeddedAsset* asset = find_asset(table, candidate);
     if (asset == nullptr) continue;
-    auto body = decompress(asset->compressed);
+    auto body = platform::decode_asset(asset->stored);
     if (!body) return std::nullopt;  // a damaged table: nothing sensible to serve
     ServedAsset served{std::string(asset->path), content_type_for(asset->path), std::move(*body),
                        std::nullopt};

@@ -1,5 +1,5 @@
 // Serving the embedded UI from the application-private origin: path resolution,
-// decompression, content types and the Content-Security-Policy of HTML files.
+// decoding, content types and the Content-Security-Policy of HTML files.
 #pragma once
 
 #include <optional>
@@ -11,24 +11,24 @@
 namespace stepwright {
 
 // One entry of the generated table: the path with its leading "/" and the
-// Brotli-compressed bytes.
+// content in the build's stored form (platform/asset_codec.hpp).
 struct EmbeddedAsset {
   std::string_view path;
-  std::span<const unsigned char> compressed;
+  std::span<const unsigned char> stored;
 };
 
 // The generated table of dist/ (see tools/); empty spans in a build without UI.
 std::span<const EmbeddedAsset> embedded_assets();
 
 struct CspSettings {
-  std::string backend_url;                  // connect-src follows it
+  std::string backend_url;                    // connect-src follows it
   std::vector<std::string> injected_scripts;  // hashed into script-src
 };
 
 struct ServedAsset {
-  std::string path;          // the table entry served, e.g. "/index.html"
-  std::string content_type;  // e.g. "text/html"
-  std::string body;          // decompressed
+  std::string path;                                    // the table entry served, e.g. "/index.html"
+  std::string content_type;                            // e.g. "text/html"
+  std::string body;                                    // decoded
   std::optional<std::string> content_security_policy;  // HTML only
 };
 

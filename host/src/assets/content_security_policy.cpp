@@ -1,10 +1,11 @@
-#include <openssl/evp.h>
-
 #include <algorithm>
 #include <array>
 #include <cctype>
+#include <cstdint>
+#include <span>
 
 #include "assets/asset_server.hpp"
+#include "platform/sha256.hpp"
 
 namespace stepwright {
 namespace {
@@ -15,14 +16,25 @@ std::string lower(std::string_view text) {
   return out;
 }
 
+std::string base64(std::span<const std::uint8_t> bytes) {
+  static constexpr std::string_view kDigits =
+      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+  std::string text;
+  for (std::size_t i = 0; i < bytes.size(); i += 3) {
+    const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
+    std::uint32_t group = std::uint32_t(bytes[i]) << 16;
+    if (count > 1) group |= std::uint32_t(bytes[i + 1]) << 8;
+    if (count > 2) group |= bytes[i + 2];
+    for (std::size_t digit = 0; digit < 4; ++digit) {
+      text += digit <= count ? kDigits[(group >> (18 - 6 * digit)) & 0x3F] : '=';
+    }
+  }
+  return text;
+}
+
 // "'sha256-<base64 of the SHA-256 of the script's UTF-8 text>'"
 std::string hash_source(std::string_view script) {
-  std::array<unsigned char, EVP_MAX_MD_SIZE> digest{};
-  unsigned int digest_size = 0;
-  EVP_Digest(script.data(), script.size(), digest.data(), &digest_size, EVP_sha256(), nullptr);
-  std::array<unsigned char, 4 * ((EVP_MAX_MD_SIZE + 2) / 3) + 1> encoded{};
-  const int encoded_size = EVP_EncodeBlock(encoded.data(), digest.data(), int(digest_size));
-  return "'sha256-" + std::string(encoded.begin(), encoded.begin() + encoded_size) + "'";
+  return "'sha256-" + base64(platform::sha256(script)) + "'";
 }
 
 bool is_local_host(std::string_view host_and_port) {

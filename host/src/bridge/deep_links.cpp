@@ -147,9 +147,9 @@ std::optional<std::string> deep_link(std::string_view argument) {
 
 }  // namespace
 
-std::optional<std::vector<std::string>> start_deep_links(int argc, const char* const* argv) {
-  if (argc != 2 || argv[1] == nullptr) return std::nullopt;
-  auto link = deep_link(argv[1]);
+std::optional<std::vector<std::string>> start_deep_links(std::span<const std::string> arguments) {
+  if (arguments.size() != 2) return std::nullopt;
+  auto link = deep_link(arguments[1]);
   if (!link) return std::nullopt;
   return std::vector<std::string>{std::move(*link)};
 }

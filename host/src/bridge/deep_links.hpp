@@ -3,15 +3,17 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
 namespace stepwright {
 
-// argv as main receives it (argv[0] is the program). Only when there is exactly one
+// The process's arguments as UTF-8 text, the program first
+// (platform::command_line_arguments). Only when there is exactly one
 // further argument and it parses as an absolute URL of the "stepwright" scheme, in
 // any letter case, the answer is the list holding that URL (scheme in lower case).
 // Otherwise there are none: no list at all, not an empty one.
-std::optional<std::vector<std::string>> start_deep_links(int argc, const char* const* argv);
+std::optional<std::vector<std::string>> start_deep_links(std::span<const std::string> arguments);
 
 }  // namespace stepwright

@@ -1,12 +1,12 @@
 // The four native command bodies. Each stands alone and keeps nothing between calls.
 #pragma once
 
-#include <chrono>
 #include <stop_token>
 #include <string>
 #include <string_view>
 
 #include "commands/records.hpp"
+#include "platform/http_post.hpp"
 
 namespace stepwright {
 
@@ -14,18 +14,7 @@ namespace stepwright {
 // seconds; these only end calls to a service that accepted the request and then
 // went silent or trickles its answer, which would otherwise hold a background
 // thread (of two) for good.
-struct SigningLimits {
-  // Name resolution, connection and TLS handshake.
-  std::chrono::seconds connect{20};
-  // Abandoned when fewer than this many bytes a second move for the whole window:
-  // a service thinking for a minute without sending anything, or one dripping its
-  // answer a byte a second, is given up.
-  long low_speed_bytes_per_second = 1024;
-  std::chrono::seconds low_speed_window{60};
-  // The whole exchange, upload included, for a service that keeps just above the
-  // low-speed limit.
-  std::chrono::seconds overall{180};
-};
+using SigningLimits = platform::HttpLimits;
 
 // Where signing requests go; the build settings in production, a local server in tests.
 struct SigningService {

@@ -7,17 +7,12 @@
 #include <string>
 #include <string_view>
 
+#include "platform/http_post.hpp"
+
 namespace stepwright {
 
-// What the signing service answered, as far as the command reads it.
-struct SigningResponse {
-  long status = 0;
-  // The first Content-Type value as received; nothing when the header is absent.
-  std::optional<std::string> content_type;
-  // The whole body, or the HTTP client's description of why it could not be read.
-  // Empty for a status outside 200-299: such a body is never read.
-  std::expected<std::string, std::string> body;
-};
+// What the signing service answered, as the platform's HTTP client read it.
+using SigningResponse = platform::HttpResponse;
 
 // "404 Not Found"; a code without a standard reason phrase gives "599 <unknown status code>".
 std::string status_text(long status);

@@ -21,11 +21,9 @@ namespace stepwright {
 // the memory, nor pass hundreds of megabytes on to the page.
 inline constexpr std::size_t kSignedFileSizeLimit = 64 * 1024 * 1024;
 
-// POSTs the JSON body to the service's endpoint with a fresh client: no redirects
-// followed, the service's time limits, the body read up to kSignedFileSizeLimit.
-// The failure is the client's description when no response arrived; a failure
-// while reading the body is the response's body error. A stop request abandons
-// the exchange at once, reported as either.
+// POSTs the JSON body to the service's endpoint with the service's headers and
+// time limits, through the platform's HTTP client (platform/http_post.hpp), the
+// body read up to kSignedFileSizeLimit. A stop request abandons the exchange.
 std::expected<SigningResponse, std::string> post_signing_request(const SigningService& service,
                                                                  std::string_view json_body,
                                                                  std::stop_token stop = {});

@@ -1,5 +1,6 @@
 // The one UTF-8 decoder: for the name check, for turning native paths into reply
-// text and for refusing project files that are not UTF-8.
+// text and for refusing project files that are not UTF-8; and the conversions
+// between UTF-8 and the UTF-16 of Windows paths.
 #pragma once
 
 #include <cstddef>
@@ -26,5 +27,12 @@ std::string utf8_lossy(std::string_view text);
 
 // True when the whole text is a run of well-formed sequences.
 bool is_well_formed_utf8(std::string_view text);
+
+// UTF-16 as Windows names hold it, which may contain unpaired surrogates: each
+// of them becomes U+FFFD.
+std::string utf8_from_utf16(std::u16string_view text);
+
+// UTF-16 of the text; each ill-formed byte becomes U+FFFD.
+std::u16string utf16_from_utf8(std::string_view text);
 
 }  // namespace stepwright

@@ -2,14 +2,17 @@
 
 namespace stepwright::shell {
 
-// Names are spelled out: the text must stay byte-for-byte stable for its hash.
-std::string_view bridge_script() {
+std::string bridge_script() {
+  const std::string global(bridge_global_name);
+  const std::string request(bridge_request_event);
+  const std::string answer(bridge_answer_event);
   return R"js((() => {
   'use strict';
   const pending = new Map();
   let nextId = 0;
   let sink = () => {};
-  document.addEventListener('flowkiln-bridge:answer', (event) => {
+  document.addEventListener(')js" +
+         answer + R"js(', (event) => {
     let answer;
     try {
       answer = JSON.parse(event.detail);
@@ -32,14 +35,16 @@ std::string_view bridge_script() {
         const id = ++nextId;
         pending.set(id, { resolve, reject });
         const detail = JSON.stringify({ id, message });
-        document.dispatchEvent(new CustomEvent('flowkiln-bridge:request', { detail }));
+        document.dispatchEvent(new CustomEvent(')js" +
+         request + R"js(', { detail }));
       });
     },
     setEventSink(next) {
       sink = typeof next === 'function' ? next : () => {};
     },
   });
-  Object.defineProperty(window, '__FLOWKILN_BRIDGE__', { value: bridge });
+  Object.defineProperty(window, ')js" +
+         global + R"js(', { value: bridge });
 })();
 )js";
 }

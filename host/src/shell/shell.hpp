@@ -1,7 +1,9 @@
 // What the host needs of a desktop web-view shell: one window built from
 // settings, a web view on an application-private origin serving the embedded
 // assets, the injected bridge with its facilities, and host events. Platform
-// neutral; host/src/shell/gtk implements it with GTK and WebKitGTK.
+// neutral. shell_base.hpp holds the policy every platform shares and the hooks
+// a platform implements (with how each maps onto WebView2 and Win32);
+// host/src/shell/gtk implements them with GTK and WebKitGTK.
 #pragma once
 
 #include <expected>

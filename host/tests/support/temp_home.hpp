@@ -1,37 +1,70 @@
-// A throw-away HOME for tests that write into Downloads: points HOME at a fresh
-// temporary directory for the life of the object and puts everything back after.
+// A throw-away profile directory for tests that write into Downloads: points the
+// profile variable (HOME; USERPROFILE on Windows) at a fresh temporary directory
+// for the life of the object and puts everything back after.
 #pragma once
 
-#include <stdlib.h>
-#include <unistd.h>
-
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
+#include <random>
 #include <set>
 #include <string>
 #include <system_error>
 
+#ifdef _WIN32
+#include "platform/windows/windows_api.hpp"
+#endif
+
 namespace stepwright::testing {
+
+// The variable the commands take the profile directory from, set as the
+// platform sets it; nothing unsets it.
+class ProfileVariable {
+ public:
+#ifdef _WIN32
+  static std::optional<std::wstring> get() {
+    const DWORD size = ::GetEnvironmentVariableW(L"USERPROFILE", nullptr, 0);
+    if (size == 0) return std::nullopt;
+    std::wstring value(size, L'\0');
+    value.resize(::GetEnvironmentVariableW(L"USERPROFILE", value.data(), size));
+    return value;
+  }
+  static void set(const std::optional<std::wstring>& value) {
+    ::SetEnvironmentVariableW(L"USERPROFILE", value ? value->c_str() : nullptr);
+  }
+#else
+  static std::optional<std::string> get() {
+    const char* value = std::getenv("HOME");
+    return value != nullptr ? std::optional<std::string>(value) : std::nullopt;
+  }
+  static void set(const std::optional<std::string>& value) {
+    if (value) {
+      ::setenv("HOME", value->c_str(), 1);
+    } else {
+      ::unsetenv("HOME");
+    }
+  }
+#endif
+};
 
 class TempHome {
  public:
   enum class Downloads { kCreate, kAbsent };
 
   explicit TempHome(Downloads downloads = Downloads::kCreate) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "stepwright-home-XXXXXX");
-    root_ = ::mkdtemp(pattern.data());
-    if (const char* previous = std::getenv("HOME")) previous_ = previous;
-    ::setenv("HOME", root_.c_str(), 1);
+    std::random_device random;
+    const auto base = std::filesystem::temp_directory_path();
+    do {
+      root_ = base / ("stepwright-home-" + std::to_string(random()));
+    } while (!std::filesystem::create_directory(root_));
+    previous_ = ProfileVariable::get();
+    ProfileVariable::set(root_.native());
     if (downloads == Downloads::kCreate) std::filesystem::create_directory(this->downloads());
   }
   ~TempHome() {
-    if (previous_) {
-      ::setenv("HOME", previous_->c_str(), 1);
-    } else {
-      ::unsetenv("HOME");
-    }
+    ProfileVariable::set(previous_);
     std::error_code ignored;
     std::filesystem::permissions(downloads(), std::filesystem::perms::owner_all,
                                  std::filesystem::perm_options::add, ignored);
@@ -55,7 +88,7 @@ class TempHome {
 
  private:
   std::filesystem::path root_;
-  std::optional<std::string> previous_;
+  std::optional<std::filesystem::path::string_type> previous_;
 };
 
 inline std::string read_file(const std::filesystem::path& path) {

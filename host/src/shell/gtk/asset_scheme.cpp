@@ -4,15 +4,8 @@
 
 #include <string>
 
-#include "shell/gtk/app_origin.hpp"
-
 namespace stepwright::shell::gtk {
 namespace {
-
-struct SchemeData {
-  std::span<const EmbeddedAsset> assets;
-  const CspSettings* csp;
-};
 
 void fail(WebKitURISchemeRequest* request, const char* message) {
   GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, message);
@@ -21,13 +14,11 @@ void fail(WebKitURISchemeRequest* request, const char* message) {
 }
 
 void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
-  const auto& data = *static_cast<const SchemeData*>(user_data);
+  const auto& source = *static_cast<const AssetSource*>(user_data);
   const char* uri = webkit_uri_scheme_request_get_uri(request);
-  if (uri == nullptr || !is_app_url(uri))
-    return fail(request, "The address is not part of the application.");
   const char* path = webkit_uri_scheme_request_get_path(request);
-  const auto served = serve_asset(path != nullptr ? path : "", data.assets, *data.csp);
-  if (!served) return fail(request, "The application's page is missing.");
+  const auto served = source(uri != nullptr ? uri : "", path != nullptr ? path : "");
+  if (!served) return fail(request, served.error().c_str());
 
   GBytes* bytes = g_bytes_new(served->body.data(), served->body.size());
   GInputStream* stream = g_memory_input_stream_new_from_bytes(bytes);
@@ -50,15 +41,14 @@ void on_request(WebKitURISchemeRequest* request, gpointer user_data) {
 
 }  // namespace
 
-void register_asset_scheme(WebKitWebContext* context, std::span<const EmbeddedAsset> assets,
-                           const CspSettings& csp) {
-  const std::string scheme(app_scheme);
+void register_asset_scheme(WebKitWebContext* context, const std::string& scheme,
+                           AssetSource source) {
   WebKitSecurityManager* security = webkit_web_context_get_security_manager(context);
   webkit_security_manager_register_uri_scheme_as_secure(security, scheme.c_str());
   webkit_security_manager_register_uri_scheme_as_cors_enabled(security, scheme.c_str());
   webkit_web_context_register_uri_scheme(
-      context, scheme.c_str(), on_request, new SchemeData{assets, &csp},
-      [](gpointer data) { delete static_cast<SchemeData*>(data); });
+      context, scheme.c_str(), on_request, new AssetSource(std::move(source)),
+      [](gpointer data) { delete static_cast<AssetSource*>(data); });
 }
 
 }  // namespace stepwright::shell::gtk

@@ -1,20 +1,18 @@
 #include "shell/gtk/bridge_channel.hpp"
 
 #include <memory>
+#include <nlohmann/json.hpp>
 #include <string>
 
-#include "shell/bridge_script.hpp"
-#include "shell/gtk/app_origin.hpp"
 #include "shell/gtk/bridge_relay.hpp"
 
 namespace stepwright::shell::gtk {
 namespace {
 
-using nlohmann::json;
-
-WebKitUserScript* top_frame_script(std::string_view source, const char* world) {
+WebKitUserScript* top_frame_script(const AppOrigin& origin, std::string_view source,
+                                   const char* world) {
   // Only pages of the private origin get the scripts (the relay checks again).
-  const std::string pattern = std::string(app_origin) + "/*";
+  const std::string pattern = origin.text() + "/*";
   const char* allow[] = {pattern.c_str(), nullptr};
   const std::string text(source);
   if (world == nullptr) {
@@ -48,11 +46,12 @@ struct PendingReply {
 
 }  // namespace
 
-BridgeChannel::BridgeChannel(BridgeRouter& router)
-    : router_(router), manager_(webkit_user_content_manager_new()) {
+BridgeChannel::BridgeChannel(const AppOrigin& origin, const InjectedScripts& scripts,
+                             PageMessageHandler handler)
+    : handler_(std::move(handler)), manager_(webkit_user_content_manager_new()) {
   const std::string world(relay_world);
-  for (WebKitUserScript* script : {top_frame_script(bridge_script(), nullptr),
-                                   top_frame_script(relay_script(), world.c_str())}) {
+  for (WebKitUserScript* script : {top_frame_script(origin, scripts.bridge, nullptr),
+                                   top_frame_script(origin, scripts.relay, world.c_str())}) {
     webkit_user_content_manager_add_script(manager_, script);
     webkit_user_script_unref(script);
   }
@@ -74,40 +73,29 @@ gboolean BridgeChannel::on_message(WebKitUserContentManager*, JSCValue* value,
 }
 
 void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
-  // The relay runs only in the top frame of the private origin; the view's
-  // address is checked too, so a page elsewhere never gets an answer.
   const char* uri = view_ != nullptr ? webkit_web_view_get_uri(view_) : nullptr;
-  if (uri == nullptr || !is_app_url(uri) || !jsc_value_is_string(value)) {
-    webkit_script_message_reply_return_error_message(reply, "The host answers only its own page.");
-    return;
-  }
-  gchar* text = jsc_value_to_string(value);
-  // Text the reader refuses (an unpaired surrogate escaped by the page, say) is
-  // refused as a whole; the relay then answers the request with this sentence.
-  const json request = json::parse(text != nullptr ? text : "", nullptr, false);
-  g_free(text);
-  const auto id = request.is_object() ? request.find("id") : request.end();
-  if (id == request.end() || !id->is_number_integer()) {
-    webkit_script_message_reply_return_error_message(reply,
-                                                     std::string(request_not_understood).c_str());
-    return;
+  std::optional<std::string> text;
+  if (jsc_value_is_string(value)) {
+    gchar* chars = jsc_value_to_string(value);
+    text = chars;
+    g_free(chars);
   }
   auto pending = std::make_shared<PendingReply>(reply, value);
-  // Without a message the router answers that it did not understand.
-  const auto message = request.find("message");
-  router_.handle(message != request.end() ? *message : json(),
-                 [pending, request_id = *id](BridgeReply answer) {
-                   pending->send(answer_text(request_id, answer));
-                 });
+  handler_(
+      uri != nullptr ? uri : "", text, [pending](std::expected<std::string, std::string> answer) {
+        if (answer) {
+          pending->send(*answer);
+        } else {
+          webkit_script_message_reply_return_error_message(pending->reply, answer.error().c_str());
+        }
+      });
 }
 
-void BridgeChannel::deliver(std::int64_t listener, const json& payload) {
+void BridgeChannel::deliver(const std::string& detail) {
   if (view_ == nullptr) return;
-  const json event = {{"listener", listener}, {"payload", payload}};
   // A JSON string is a valid script string literal.
-  const std::string detail =
-      json(event.dump(-1, ' ', false, json::error_handler_t::replace)).dump();
-  const std::string script = std::string(relay_deliver_function) + "(" + detail + ")";
+  const std::string script =
+      std::string(relay_deliver_function) + "(" + nlohmann::json(detail).dump() + ")";
   webkit_web_view_evaluate_javascript(view_, script.c_str(), -1, std::string(relay_world).c_str(),
                                       nullptr, nullptr, nullptr, nullptr);
 }

@@ -1,19 +1,23 @@
 #include "shell/gtk/bridge_relay.hpp"
 
+#include "shell/bridge_script.hpp"
+
 namespace stepwright::shell::gtk {
 
 // Passes the request text through unparsed; the host answers with the text
 // the page's bridge object expects. When the host refuses a request as a whole
 // (one it could not read, so it cannot name its id), the relay answers that
 // request with the host's sentence, so that every call of the page settles.
-// Names are spelled out to keep the hash stable.
-std::string_view relay_script() {
+std::string relay_script(const AppOrigin& origin) {
   return R"js((() => {
   'use strict';
-  if (window !== window.top || location.protocol !== 'flowkiln-app:' || location.host !== 'app') return;
-  const handler = window.webkit.messageHandlers.flowkiln;
+  if (window !== window.top || location.protocol !== ')js" +
+         origin.scheme + R"js(:' || location.host !== ')js" + origin.host + R"js(') return;
+  const handler = window.webkit.messageHandlers.)js" +
+         std::string(relay_handler) + R"js(;
   const answer = (detail) =>
-    document.dispatchEvent(new CustomEvent('flowkiln-bridge:answer', { detail }));
+    document.dispatchEvent(new CustomEvent(')js" +
+         std::string(bridge_answer_event) + R"js(', { detail }));
   const refuse = (detail, error) => {
     let id;
     try {
@@ -24,12 +28,14 @@ std::string_view relay_script() {
     const sentence = error && typeof error.message === 'string' ? error.message : String(error);
     answer(JSON.stringify({ id, ok: false, error: sentence }));
   };
-  document.addEventListener('flowkiln-bridge:request', (event) => {
+  document.addEventListener(')js" +
+         std::string(bridge_request_event) + R"js(', (event) => {
     const detail = event.detail;
     if (typeof detail !== 'string') return;
     handler.postMessage(detail).then(answer, (error) => refuse(detail, error));
   });
-  Object.defineProperty(window, '__flowkilnDeliver', { value: answer });
+  Object.defineProperty(window, ')js" +
+         std::string(relay_deliver_function) + R"js(', { value: answer });
 })();
 )js";
 }

@@ -4,7 +4,10 @@
 // reach the host, whatever the page's own scripts do.
 #pragma once
 
+#include <string>
 #include <string_view>
+
+#include "shell/app_origin.hpp"
 
 namespace stepwright::shell::gtk {
 
@@ -13,7 +16,8 @@ inline constexpr std::string_view relay_handler = "flowkiln";
 // Defined by the relay in its world; the host calls it to deliver a host event.
 inline constexpr std::string_view relay_deliver_function = "__flowkilnDeliver";
 
-// The script's exact text; its hash goes into the Content-Security-Policy.
-std::string_view relay_script();
+// The script's exact text for the origin; its hash goes into the
+// Content-Security-Policy.
+std::string relay_script(const AppOrigin& origin);
 
 }  // namespace stepwright::shell::gtk

@@ -1,7 +1,5 @@
 #include "shell/gtk/gtk_shell.hpp"
 
-#include "shell/bridge_script.hpp"
-#include "shell/gtk/app_origin.hpp"
 #include "shell/gtk/asset_scheme.hpp"
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/bridge_relay.hpp"
@@ -35,55 +33,11 @@ GtkShell::~GtkShell() {
   if (context_ != nullptr) g_object_unref(context_);
 }
 
-std::expected<void, std::string> GtkShell::run(const AppConfig& config) {
-  if (config.dispatcher == nullptr) return std::unexpected("no command dispatcher was installed");
-  identity_ = config.identity;
+bool GtkShell::hand_over_impl(const AppConfig& config) {
   // One window per session: when one runs already, it takes this start over.
-  const auto role = instance_.claim(identity_.identifier, config.start_deep_links,
+  const auto role = instance_.claim(config.identity.identifier, config.start_deep_links,
                                     [this](const StartDeepLinks& links) { bring_forward(links); });
-  if (role == SingleInstance::Role::kHandedOff) return {};
-  csp_ =
-      CspSettings{config.backend_url, {std::string(bridge_script()), std::string(relay_script())}};
-
-  context_ = create_web_context(identity_.identifier);
-  register_asset_scheme(context_, config.assets, csp_);
-  if (config.automation) allow_automation(context_, identity_, &view_);
-
-  router_ = std::make_unique<BridgeRouter>(*config.dispatcher, runner_, facilities(),
-                                           config.start_deep_links, events_);
-  channel_ = std::make_unique<BridgeChannel>(*router_);
-  view_ = create_web_view(context_, channel_->content_manager(), config.automation);
-  if (view_ == nullptr) return std::unexpected("the web view could not be created");
-  channel_->attach(view_);
-  keep_on_app_origin(view_);
-  if (!config.window.page_zoom) block_page_zoom(view_);
-  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
-  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
-
-  window_ = create_main_window(config.window);
-  if (window_ == nullptr) return std::unexpected("the window could not be created");
-  // window.close() from the page, or a WebDriver session ending.
-  g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
-  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroyed), this);
-
-  webkit_web_view_load_uri(view_, app_url(config.entry_path).c_str());
-  if (config.window.visible) {
-    gtk_widget_show_all(GTK_WIDGET(window_));
-    if (config.window.focused) {
-      gtk_window_present(window_);
-      gtk_widget_grab_focus(GTK_WIDGET(view_));
-    }
-  }
-  gtk_main();
-  if (failure_) return std::unexpected(*failure_);
-  return {};
-}
-
-void GtkShell::emit(std::string_view event, const nlohmann::json& payload) {
-  // Before the page exists, or without subscribers, nobody receives it.
-  if (channel_ == nullptr) return;
-  for (const auto listener : events_.listeners(event)) channel_->deliver(listener, payload);
+  return role == SingleInstance::Role::kHandedOff;
 }
 
 void GtkShell::bring_forward(const StartDeepLinks& links) {
@@ -91,11 +45,72 @@ void GtkShell::bring_forward(const StartDeepLinks& links) {
   if (links) emit(new_deep_link_event, *links);
 }
 
-void GtkShell::open_file_dialog(const FileDialogOptions& options, BridgeReplyCallback reply) {
+std::string GtkShell::relay_script_impl() const { return relay_script(origin()); }
+
+std::expected<void, std::string> GtkShell::create_view_impl(const AppConfig& config,
+                                                            const InjectedScripts& scripts) {
+  identity_ = config.identity;
+  context_ = create_web_context(identity_.identifier);
+  register_asset_scheme(
+      context_, origin().scheme,
+      [this](std::string_view uri, std::string_view path) { return serve(uri, path); });
+  if (config.automation) allow_automation(context_, identity_, &view_);
+
+  channel_ = std::make_unique<BridgeChannel>(
+      origin(), scripts,
+      [this](std::string_view page_url, std::optional<std::string_view> text, PageAnswer answer) {
+        handle_page_message(page_url, text, std::move(answer));
+      });
+  view_ = create_web_view(context_, channel_->content_manager(), config.automation);
+  if (view_ == nullptr) return std::unexpected("the web view could not be created");
+  channel_->attach(view_);
+  keep_on_app_origin(view_, [this](std::string_view uri, bool user_gesture, bool new_window) {
+    return allow_navigation(uri, user_gesture, new_window);
+  });
+  g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
+  g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
+  return {};
+}
+
+void GtkShell::block_page_zoom_impl() { block_page_zoom(view_); }
+
+std::expected<void, std::string> GtkShell::create_window_impl(const WindowSettings& window) {
+  window_ = create_main_window(window);
+  if (window_ == nullptr) return std::unexpected("the window could not be created");
+  // window.close() from the page, or a WebDriver session ending.
+  g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
+  gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroyed), this);
+  return {};
+}
+
+void GtkShell::navigate_impl(const std::string& url) {
+  webkit_web_view_load_uri(view_, url.c_str());
+}
+
+void GtkShell::show_impl(const WindowSettings& window) {
+  gtk_widget_show_all(GTK_WIDGET(window_));
+  if (window.focused) {
+    gtk_window_present(window_);
+    gtk_widget_grab_focus(GTK_WIDGET(view_));
+  }
+}
+
+std::expected<void, std::string> GtkShell::run_loop_impl() {
+  gtk_main();
+  if (failure_) return std::unexpected(*failure_);
+  return {};
+}
+
+void GtkShell::deliver_impl(const std::string& detail) {
+  if (channel_ != nullptr) channel_->deliver(detail);
+}
+
+void GtkShell::open_file_dialog_impl(const FileDialogOptions& options, BridgeReplyCallback reply) {
   show_open_file_dialog(window_, options, std::move(reply));
 }
 
-Status GtkShell::open_url(const std::string& url) { return launch_default_for_uri(url); }
+Status GtkShell::open_url_impl(const std::string& url) { return launch_default_for_uri(url); }
 
 void GtkShell::on_window_destroyed(GtkWidget*, gpointer self) {
   auto* shell = static_cast<GtkShell*>(self);
@@ -106,8 +121,7 @@ void GtkShell::on_window_destroyed(GtkWidget*, gpointer self) {
 }
 
 void GtkShell::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self) {
-  // A new document starts without subscriptions.
-  if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShell*>(self)->events_.clear();
+  if (event == WEBKIT_LOAD_COMMITTED) static_cast<GtkShell*>(self)->page_replaced();
 }
 
 gboolean GtkShell::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,

@@ -1,4 +1,5 @@
-// The Shell on GTK 3 and WebKitGTK: one window whose whole client area is the web view.
+// The Shell on GTK 3 and WebKitGTK: one window whose whole client area is the
+// web view. Only the platform's hooks; the policy is ShellBase's.
 #pragma once
 
 #include <gtk/gtk.h>
@@ -7,27 +8,36 @@
 #include <memory>
 #include <optional>
 
-#include "shell/bridge_router.hpp"
 #include "shell/gtk/bridge_channel.hpp"
 #include "shell/gtk/main_loop_runner.hpp"
 #include "shell/gtk/single_instance.hpp"
-#include "shell/host_events.hpp"
-#include "shell/shell.hpp"
+#include "shell/shell_base.hpp"
 
 namespace stepwright::shell::gtk {
 
-class GtkShell final : public Shell, private HostFacilities {
+// A custom scheme, registered as secure and CORS-enabled, that only this process serves.
+inline const AppOrigin kAppOrigin{"flowkiln-app", "app"};
+
+class GtkShell final : public ShellBase {
  public:
-  GtkShell() = default;
+  GtkShell() : ShellBase(kAppOrigin) {}
   ~GtkShell() override;
 
-  std::expected<void, std::string> run(const AppConfig& config) override;
-  void emit(std::string_view event, const nlohmann::json& payload) override;
-
  private:
-  void open_file_dialog(const FileDialogOptions& options, BridgeReplyCallback reply) override;
-  Status open_url(const std::string& url) override;
-  HostFacilities& facilities() { return *this; }
+  bool hand_over_impl(const AppConfig& config) override;
+  std::string relay_script_impl() const override;
+  TaskRunner& task_runner_impl() override { return runner_; }
+  std::expected<void, std::string> create_view_impl(const AppConfig& config,
+                                                    const InjectedScripts& scripts) override;
+  void block_page_zoom_impl() override;
+  std::expected<void, std::string> create_window_impl(const WindowSettings& window) override;
+  void navigate_impl(const std::string& url) override;
+  void show_impl(const WindowSettings& window) override;
+  std::expected<void, std::string> run_loop_impl() override;
+  void deliver_impl(const std::string& detail) override;
+  void open_file_dialog_impl(const FileDialogOptions& options, BridgeReplyCallback reply) override;
+  Status open_url_impl(const std::string& url) override;
+
   // A later start handed over: the window comes to the front and the page hears
   // of its link.
   void bring_forward(const StartDeepLinks& links);
@@ -39,10 +49,7 @@ class GtkShell final : public Shell, private HostFacilities {
 
   AppIdentity identity_;
   SingleInstance instance_;
-  CspSettings csp_;
-  HostEvents events_;
   MainLoopRunner runner_;
-  std::unique_ptr<BridgeRouter> router_;
   std::unique_ptr<BridgeChannel> channel_;
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;

@@ -115,8 +115,8 @@ void SingleInstance::on_open(GApplication*, GFile** files, gint count, const gch
     uri = text != nullptr ? text : "";
     g_free(text);
   }
-  const char* arguments[] = {"", uri.c_str()};
-  static_cast<SingleInstance*>(self)->on_activation_(count == 1 ? start_deep_links(2, arguments)
+  const std::string arguments[] = {"", uri};
+  static_cast<SingleInstance*>(self)->on_activation_(count == 1 ? start_deep_links(arguments)
                                                                 : std::nullopt);
 }
 

@@ -1,6 +1,7 @@
 # The GTK application `stepwright`: the platform shell, start-up, the embedded
 # icon, and the install rules that register the "stepwright" deep-link scheme.
 enable_language(C)  # the generated resource bundle is C
+find_package(PkgConfig REQUIRED)
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
 pkg_check_modules(WEBKIT REQUIRED IMPORTED_TARGET webkit2gtk-4.1)
 find_program(GLIB_COMPILE_RESOURCES glib-compile-resources REQUIRED)
@@ -38,13 +39,7 @@ add_custom_command(
   DEPENDS ${APP_RESOURCES_DIR}/flowkiln.gresource.xml ${ICON_FILES}
   VERBATIM)
 
-# The shell's platform-neutral half (bridge routing, injected script, host
-# events, background pool), which every platform's shell reuses; then GTK's.
-file(GLOB SHELL_COMMON_SOURCES CONFIGURE_DEPENDS src/shell/*.cpp)
-add_library(stepwright_shell_common STATIC ${SHELL_COMMON_SOURCES})
-target_link_libraries(stepwright_shell_common PUBLIC stepwright_core)
-target_compile_options(stepwright_shell_common PRIVATE -Wall -Wextra)
-
+# The GTK shell.
 file(GLOB SHELL_SOURCES CONFIGURE_DEPENDS src/shell/gtk/*.cpp)
 add_library(stepwright_shell STATIC ${SHELL_SOURCES} ${RESOURCES_SOURCE})
 target_link_libraries(stepwright_shell PUBLIC stepwright_shell_common PkgConfig::GTK PkgConfig::WEBKIT)
@@ -58,26 +53,17 @@ add_executable(stepwright ${APP_SOURCES})
 target_link_libraries(stepwright PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,stepwright_shell>")
 target_compile_options(stepwright PRIVATE -Wall -Wextra)
 
-if(STEPWRIGHT_BUILD_TESTS)
-  find_package(GTest REQUIRED)
-  include(GoogleTest)
-  enable_testing()
-  file(GLOB SHELL_TEST_SOURCES CONFIGURE_DEPENDS src/shell/tests/*.cpp)
-  add_executable(stepwright_shell_tests ${SHELL_TEST_SOURCES})
-  target_link_libraries(stepwright_shell_tests PRIVATE stepwright_shell_common GTest::gtest GTest::gmock GTest::gtest_main)
-  target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
-  gtest_discover_tests(stepwright_shell_tests DISCOVERY_TIMEOUT 60)
-endif()
-
 include(GNUInstallDirs)
 install(TARGETS stepwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
-install(FILES ${APP_RESOURCES_DIR}/com.quillmoor.stepwright.desktop
-        DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
+# The desktop entry carries the names of config/identity.json.
+set(DESKTOP_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/generated/${IDENTITY_IDENTIFIER}.desktop)
+configure_file(${APP_RESOURCES_DIR}/desktop-entry.desktop.in ${DESKTOP_ENTRY} @ONLY)
+install(FILES ${DESKTOP_ENTRY} DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 foreach(size IN LISTS ICON_SIZES)
   install(FILES ${ICON_DIR}/${size}.png
           DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/${size}x${size}/apps
-          RENAME com.quillmoor.stepwright.png)
+          RENAME ${IDENTITY_IDENTIFIER}.png)
 endforeach()
 install(FILES ${APP_RESOURCES_DIR}/flowkiln.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
-        RENAME com.quillmoor.stepwright.svg)
+        RENAME ${IDENTITY_IDENTIFIER}.svg)

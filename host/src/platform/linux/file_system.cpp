@@ -1,0 +1,157 @@
+// The file system through POSIX calls.
+#include "platform/file_system.hpp"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <random>
+#include <system_error>
+
+#include "commands/utf8.hpp"
+
+namespace stepwright::platform {
+namespace {
+
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) ::close(fd_);
+  }
+  FileDescriptor(const FileDescriptor&) = delete;
+  FileDescriptor& operator=(const FileDescriptor&) = delete;
+  int get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// A short name of its own, so that a long target name does not make the
+// temporary one too long for the file system.
+std::string temporary_file_name() {
+  std::random_device source;
+  const auto value = (static_cast<unsigned long long>(source()) << 32) | source();
+  std::array<char, 40> text{};
+  std::snprintf(text.data(), text.size(), ".stepwright-%016llx.tmp", value);
+  return text.data();
+}
+
+bool write_all(int fd, std::string_view bytes) {
+  while (!bytes.empty()) {
+    const ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return false;
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+  return true;
+}
+
+std::unexpected<std::string> os_failure(int error_code) {
+  return std::unexpected(describe_os_error(error_code));
+}
+
+// The system would cut a name at its first NUL and use another file.
+bool has_nul(const std::filesystem::path& path) { return path.native().contains('\0'); }
+
+ReadFailure not_a_file(int error_code = 0) {
+  return ReadFailure{ReadFailure::Kind::kNotAFile, error_code};
+}
+
+ReadFailure system_failure(int error_code) {
+  return ReadFailure{ReadFailure::Kind::kSystem, error_code};
+}
+
+}  // namespace
+
+extern const std::string_view kDownloadsMissing =
+    "The system could not locate the Downloads folder.";
+
+std::string describe_os_error(int error_code) {
+  std::string text = std::system_category().message(error_code);
+  while (!text.empty() && std::string_view(" \t\n\v\f\r").contains(text.back())) text.pop_back();
+  return text + " (os error " + std::to_string(error_code) + ")";
+}
+
+std::optional<std::filesystem::path> user_profile_directory() {
+  const char* value = std::getenv("HOME");
+  if (value == nullptr || *value == '\0') return std::nullopt;
+  return std::filesystem::path(value);
+}
+
+bool is_directory(const std::filesystem::path& path) {
+  struct stat info {};
+  return !has_nul(path) && ::stat(path.c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::filesystem::path path_from_utf8(std::string_view text) { return std::string(text); }
+
+std::string path_text(const std::filesystem::path& path) { return utf8_lossy(path.native()); }
+
+Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
+  const std::string& target = path.native();
+  if (has_nul(path)) return os_failure(EINVAL);
+
+  // A replaced file keeps its permissions; a new one gets the usual 0666 less umask.
+  // The entry itself counts: a link is replaced like a missing file, so the new file
+  // never copies the mode of whatever the link points to.
+  struct stat existing {};
+  const bool replacing = ::lstat(target.c_str(), &existing) == 0 && S_ISREG(existing.st_mode);
+
+  const std::string temporary = (path.parent_path() / temporary_file_name()).native();
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (fd < 0) return os_failure(errno);
+
+  const bool written = write_all(fd, bytes) &&
+                       (!replacing || ::fchmod(fd, existing.st_mode & 07777) == 0) &&
+                       ::fsync(fd) == 0;
+  int error_code = written ? 0 : errno;
+  if (::close(fd) != 0 && error_code == 0) error_code = errno;
+  if (error_code == 0 && ::rename(temporary.c_str(), target.c_str()) != 0) error_code = errno;
+  if (error_code != 0) {
+    ::unlink(temporary.c_str());
+    return os_failure(error_code);
+  }
+  return {};
+}
+
+std::expected<std::string, ReadFailure> read_file_up_to(const std::filesystem::path& path,
+                                                        std::size_t limit) {
+  struct stat info {};
+  // Looking up a FIFO or a device does not wait, so anything but a regular file
+  // is refused here already.
+  if (has_nul(path)) return std::unexpected(not_a_file(EINVAL));
+  if (::stat(path.c_str(), &info) != 0) return std::unexpected(not_a_file(errno));
+  if (!S_ISREG(info.st_mode)) return std::unexpected(not_a_file());
+  if (info.st_size < 0 || static_cast<std::size_t>(info.st_size) > limit) {
+    return std::unexpected(ReadFailure{ReadFailure::Kind::kTooLarge});
+  }
+  // Opened without waiting, then checked again: the path may name something else
+  // by now. O_NONBLOCK changes nothing for a regular file's reads.
+  const FileDescriptor file(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOCTTY));
+  if (file.get() < 0) return std::unexpected(system_failure(errno));
+  if (::fstat(file.get(), &info) != 0) return std::unexpected(system_failure(errno));
+  if (!S_ISREG(info.st_mode)) return std::unexpected(not_a_file());
+  std::string content(limit + 1, '\0');
+  std::size_t filled = 0;
+  while (filled < content.size()) {
+    const ssize_t got = ::read(file.get(), content.data() + filled, content.size() - filled);
+    if (got < 0) {
+      if (errno == EINTR) continue;
+      return std::unexpected(system_failure(errno));
+    }
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  if (filled > limit) return std::unexpected(ReadFailure{ReadFailure::Kind::kTooLarge});
+  content.resize(filled);
+  return content;
+}
+
+}  // namespace stepwright::platform
