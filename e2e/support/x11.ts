@@ -54,7 +54,8 @@ export function pressEscape(display: string, id: string): void {
 }
 
 // What a user does to pick a file: type its path into the dialog's location
-// field and confirm.
+// field and confirm. The field's completion may take the first Return, so
+// Return is pressed again while the dialog is still there.
 export function chooseFile(display: string, id: string, path: string): void {
   const env = { ...process.env, DISPLAY: display };
   // A dialog that has just been mapped may not take keys yet.
@@ -62,5 +63,9 @@ export function chooseFile(display: string, id: string, path: string): void {
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
   execFileSync('xdotool', ['key', '--window', id, 'ctrl+l'], { env });
   execFileSync('xdotool', ['type', '--window', id, '--delay', '20', path], { env });
-  execFileSync('xdotool', ['key', '--window', id, 'Return'], { env });
+  for (let attempt = 0; attempt < 5; attempt += 1) {
+    execFileSync('sleep', ['0.5']);
+    if (!topLevelWindows(display).some((window) => window.id === id)) return;
+    execFileSync('xdotool', ['key', '--window', id, 'Return'], { env });
+  }
 }
