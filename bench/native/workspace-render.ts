@@ -5,7 +5,13 @@
 //
 //   npx tsx bench/native/workspace-render.ts [runs]
 import { NativeHarness } from '../../e2e/support/native-app';
-import { checkBudgets, type Figure } from '../support/budgets';
+import {
+  checkBudgets,
+  EDIT_BUDGETS,
+  editFigures,
+  type EditTimings,
+  type Figure,
+} from '../support/budgets';
 import { EDIT_TIMINGS, projectOf, VALIDATE_TIMING } from '../support/page-timing';
 
 const runs = Number(process.argv[2] ?? 15);
@@ -21,19 +27,14 @@ async function main(): Promise<void> {
         `while (!document.querySelector('#try-button')) await new Promise((r) => setTimeout(r, 20));
          document.querySelector('#try-button').click();`,
       );
-      for (const [count, budget] of [
-        [100, 16],
-        [500, 50],
-      ]) {
-        const timings = await session.evaluate<Record<string, { laidOut: number; framed: number }>>(
-          EDIT_TIMINGS,
-          projectOf(count),
-          runs,
+      for (const [count, budget] of EDIT_BUDGETS) {
+        figures.push(
+          ...editFigures(
+            await session.evaluate<EditTimings>(EDIT_TIMINGS, projectOf(count), runs),
+            count,
+            budget,
+          ),
         );
-        for (const [edit, { laidOut, framed }] of Object.entries(timings)) {
-          figures.push({ name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget });
-          figures.push({ name: `${edit} with ${count} actions, to the next frame`, ms: framed });
-        }
       }
       figures.push({
         name: 'Validate of 500 actions, click to painted notice, file written',

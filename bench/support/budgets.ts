@@ -16,3 +16,20 @@ export function checkBudgets(figures: readonly Figure[]): boolean {
   }
   return within;
 }
+
+/** Per-edit medians of the edit timings (see page-timing.ts). */
+export type EditTimings = Record<string, { laidOut: number; framed: number }>;
+
+/** The edit budgets: 100 actions within one frame, 500 within 50 ms. */
+export const EDIT_BUDGETS = [
+  [100, 16],
+  [500, 50],
+] as const;
+
+/** Each edit's time to layout, budgeted, and to the next frame, reported. */
+export function editFigures(timings: EditTimings, count: number, budget: number): Figure[] {
+  return Object.entries(timings).flatMap(([edit, { laidOut, framed }]) => [
+    { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget },
+    { name: `${edit} with ${count} actions, to the next frame`, ms: framed },
+  ]);
+}

@@ -6,7 +6,13 @@
 import type { Page } from 'playwright-core';
 import { launchChromium } from '../../e2e/browser/chromium';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { checkBudgets, type Figure } from '../support/budgets';
+import {
+  checkBudgets,
+  EDIT_BUDGETS,
+  editFigures,
+  type EditTimings,
+  type Figure,
+} from '../support/budgets';
 import { EDIT_TIMINGS, projectOf, RERENDER_TIMING } from '../support/page-timing';
 
 const runs = Number(process.argv[2] ?? 41);
@@ -36,20 +42,14 @@ async function main(): Promise<void> {
       figures.push({ name: `${screen}: full re-render`, ms: rendered, budget: 2 });
       figures.push({ name: `${screen}: click to layout`, ms: laidOut });
     }
-    for (const [count, budget] of [
-      [100, 16],
-      [500, 50],
-    ]) {
-      const timings = await run<Record<string, { laidOut: number; framed: number }>>(
-        page,
-        EDIT_TIMINGS,
-        projectOf(count),
-        runs,
+    for (const [count, budget] of EDIT_BUDGETS) {
+      figures.push(
+        ...editFigures(
+          await run<EditTimings>(page, EDIT_TIMINGS, projectOf(count), runs),
+          count,
+          budget,
+        ),
       );
-      for (const [edit, { laidOut, framed }] of Object.entries(timings)) {
-        figures.push({ name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget });
-        figures.push({ name: `${edit} with ${count} actions, to the next frame`, ms: framed });
-      }
     }
   } finally {
     await chromium.close();

@@ -11,6 +11,7 @@ import {
 } from '../app/transitions';
 import { signInWithEmailLink, signInWithPasswordForm, signOutOrLeave } from '../cloud/sign-in';
 import { attachWorkspaceHandlers } from './editor/handlers';
+import { compactMarkup } from './compact-markup';
 import { emailDialogMarkup } from './email-dialog';
 import { errorScreenMarkup } from './error-screen';
 import { frameMarkup } from './frame';
@@ -32,15 +33,9 @@ function screenMarkup(app: App): string {
   }
 }
 
-// White space that holds a line break, between two tags. Spaces within a line
-// are kept: they separate inline elements.
-const BETWEEN_TAGS = />\s*\n\s*</g;
-
 export function render(app: App, root: HTMLElement): void {
   const dialog = app.page.emailDialogOpen ? emailDialogMarkup() : '';
-  // The templates are indented for reading; the line breaks and indentation
-  // between tags would each become a text node to parse and lay out.
-  root.innerHTML = frameMarkup(screenMarkup(app), dialog).replace(BETWEEN_TAGS, '><');
+  root.innerHTML = compactMarkup(frameMarkup(screenMarkup(app), dialog));
   attachHandlers(app, root);
 }
 
