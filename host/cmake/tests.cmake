@@ -32,7 +32,4 @@ target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
 # The page's side of the bridge, which a test holds to the host's.
 target_compile_definitions(stepwright_shell_tests PRIVATE
   STEPWRIGHT_NATIVE_HOST_TS="${REPO_ROOT}/ui/host/native-host.ts")
-# Under Wine the task pool's tests hang in about every second run (a lost
-# wake-up, seen with mingw-w64's winpthreads on Wine; on Linux they pass), so
-# that run leaves them out until they are run on real Windows.
-add_unit_tests(stepwright_shell_tests --gtest_filter=-TaskPool.*)
+add_unit_tests(stepwright_shell_tests)

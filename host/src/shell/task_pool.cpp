@@ -12,6 +12,11 @@ TaskPool::TaskPool(unsigned threads) {
 
 TaskPool::~TaskPool() {
   for (auto& thread : threads_) thread.request_stop();
+  {
+    std::lock_guard lock(mutex_);
+    closing_ = true;
+  }
+  wake_.notify_all();
   threads_.clear();  // joins
 }
 
@@ -28,7 +33,8 @@ void TaskPool::work(std::stop_token stop) {
     std::function<void(std::stop_token)> task;
     {
       std::unique_lock lock(mutex_);
-      if (!wake_.wait(lock, stop, [this] { return !tasks_.empty(); })) return;
+      wake_.wait(lock, [this] { return closing_ || !tasks_.empty(); });
+      if (closing_) return;
       task = std::move(tasks_.front());
       tasks_.pop_front();
     }

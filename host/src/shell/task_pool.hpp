@@ -1,6 +1,11 @@
 // A small pool of background threads for commands that must not block the
 // main loop. Tasks run in the order they were posted, several at a time; each
 // gets its thread's stop token, which is set when the pool is destroyed.
+//
+// The pool waits with a plain condition variable and a flag, not with a stop
+// token's wait: that one registers a stop callback, and in mingw-w64's
+// libstdc++ (GCC 12) a callback that runs while its owner leaves waits on
+// std::atomic::wait, which loses wake-ups there and hangs the close.
 #pragma once
 
 #include <condition_variable>
@@ -28,7 +33,8 @@ class TaskPool {
   void work(std::stop_token stop);
 
   std::mutex mutex_;
-  std::condition_variable_any wake_;
+  std::condition_variable wake_;
+  bool closing_ = false;
   std::deque<std::function<void(std::stop_token)>> tasks_;
   std::vector<std::jthread> threads_;
 };

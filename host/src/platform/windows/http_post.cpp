@@ -12,6 +12,7 @@
 #include <winhttp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <atomic>
 #include <condition_variable>
 #include <mutex>
@@ -42,38 +43,52 @@ class InternetHandle {
 };
 
 // Closes the request when the overall limit passes or a stop is requested.
+// The stop token is polled: a stop callback would rest on std::atomic::wait,
+// which loses wake-ups in mingw-w64's libstdc++ (GCC 12) and can hang the
+// window's close.
 class Watchdog {
  public:
   enum class Fired { kNo, kTimedOut, kStopped };
 
   Watchdog(InternetHandle& request, std::chrono::seconds overall, std::stop_token stop)
-      : thread_([this, &request, overall, stop](std::stop_token finished) {
-          std::mutex mutex;
-          std::condition_variable_any wake;
-          const std::stop_callback on_stop(stop, [&] {
-            std::lock_guard lock(mutex);
-            wake.notify_all();
-          });
-          std::unique_lock lock(mutex);
-          wake.wait_for(lock, finished, overall, [&] { return stop.stop_requested(); });
-          if (finished.stop_requested()) return;
-          fired_ = stop.stop_requested() ? Fired::kStopped : Fired::kTimedOut;
-          request.close();
-        }) {}
+      : thread_([this, &request, overall, stop] { watch(request, overall, stop); }) {}
   ~Watchdog() { finish(); }
   Watchdog(const Watchdog&) = delete;
   Watchdog& operator=(const Watchdog&) = delete;
 
   // Ends the watch; says whether, and why, it closed the request.
   Fired finish() {
-    thread_.request_stop();
+    {
+      std::lock_guard lock(mutex_);
+      finished_ = true;
+    }
+    wake_.notify_all();
     if (thread_.joinable()) thread_.join();
     return fired_;
   }
 
  private:
+  static constexpr auto kStopPoll = std::chrono::milliseconds(50);
+
+  void watch(InternetHandle& request, std::chrono::seconds overall, const std::stop_token& stop) {
+    const auto deadline = std::chrono::steady_clock::now() + overall;
+    std::unique_lock lock(mutex_);
+    while (!finished_) {
+      const auto now = std::chrono::steady_clock::now();
+      if (stop.stop_requested() || now >= deadline) {
+        fired_ = stop.stop_requested() ? Fired::kStopped : Fired::kTimedOut;
+        request.close();
+        return;
+      }
+      wake_.wait_until(lock, std::min(deadline, now + kStopPoll));
+    }
+  }
+
+  std::mutex mutex_;
+  std::condition_variable wake_;
+  bool finished_ = false;
   std::atomic<Fired> fired_ = Fired::kNo;
-  std::jthread thread_;
+  std::thread thread_;  // last: it starts watching as soon as it is made
 };
 
 bool is_success(long status) { return status >= 200 && status <= 299; }

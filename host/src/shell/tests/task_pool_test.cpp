@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <chrono>
 #include <condition_variable>
 #include <future>
-#include <latch>
 #include <mutex>
 
+// These tests wait with mutexes, condition variables, futures and polling only:
+// std::latch and stop callbacks rest on std::atomic::wait, which loses wake-ups
+// in the Windows build's libstdc++ and would hang the tests themselves there.
 namespace stepwright::shell {
 namespace {
 
@@ -16,12 +19,18 @@ using namespace std::chrono_literals;
 // Two signing requests in flight must not wait for each other.
 TEST(TaskPool, RunsTasksOffTheCallerAndSideBySide) {
   TaskPool pool(2);
-  std::latch both_running(2);
+  std::mutex mutex;
+  std::condition_variable arrived;
+  int running = 0;
   std::promise<std::thread::id> first, second;
   for (auto* done : {&first, &second}) {
-    pool.post([&both_running, done](std::stop_token) {
-      both_running.arrive_and_wait();
-      done->set_value(std::this_thread::get_id());
+    pool.post([&, done](std::stop_token) {
+      std::unique_lock lock(mutex);
+      ++running;
+      arrived.notify_all();
+      // Each finishes only once the other has started too.
+      if (arrived.wait_for(lock, 10s, [&] { return running == 2; }))
+        done->set_value(std::this_thread::get_id());
     });
   }
   auto a = first.get_future();
@@ -47,7 +56,7 @@ TEST(TaskPool, LetsARunningTaskFinishWhenDestroyed) {
 }
 
 // Closing the window must not wait on a request that may never answer: a task
-// waiting on its token is released as soon as the pool goes.
+// watching its token is released as soon as the pool goes.
 TEST(TaskPool, AsksRunningTasksToStopWhenDestroyed) {
   std::promise<void> started;
   std::atomic<bool> saw_stop = false;
@@ -55,16 +64,26 @@ TEST(TaskPool, AsksRunningTasksToStopWhenDestroyed) {
     TaskPool pool(2);
     pool.post([&](std::stop_token stop) {
       started.set_value();
-      std::mutex mutex;
-      std::condition_variable_any woken;
-      std::unique_lock lock(mutex);
       // Without a stop request this gives up after half a minute, and fails.
-      woken.wait_for(lock, stop, 30s, [] { return false; });
+      const auto give_up = std::chrono::steady_clock::now() + 30s;
+      while (!stop.stop_requested() && std::chrono::steady_clock::now() < give_up)
+        std::this_thread::sleep_for(5ms);
       saw_stop = stop.stop_requested();
     });
     started.get_future().wait();
   }
   EXPECT_TRUE(saw_stop);
+}
+
+// Opening and closing windows in a row: every close returns, whether its
+// threads are idle, busy or just starting. A lost wake-up hangs this loop.
+TEST(TaskPool, EveryCloseReturns) {
+  std::atomic<int> ran = 0;
+  for (int round = 0; round < 200; ++round) {
+    TaskPool pool(2);
+    if (round % 2) pool.post([&](std::stop_token) { ++ran; });
+  }
+  EXPECT_LE(ran, 100);
 }
 
 }  // namespace
