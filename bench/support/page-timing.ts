@@ -6,6 +6,10 @@
 // browser's style and layout, forced by reading a layout value. Paint follows
 // in the next frame, whose wait depends on where in the frame the click fell,
 // so the time to that frame is reported beside it but not budgeted.
+//
+// Medians are of a warmed-up page: the first few renders after loading also
+// pay for compiling the page's code, which a user meets once per start. The
+// first measured render is reported on its own so that cost stays in view.
 
 /** A project file of `count` text actions. */
 export function projectOf(count: number): string {
@@ -51,20 +55,27 @@ const HELPERS = `
   };
 `;
 
+/** Unmeasured rounds before the measured ones (see above). */
+const WARM_UP_ROUNDS = 5;
+
 /**
  * From the local workspace: imports a project of `args[0]` actions, then
- * adds, moves and removes actions `args[1]` times each.
+ * adds, moves and removes actions `args[1]` times each, after a warm-up.
  */
 export const EDIT_TIMINGS = `${HELPERS}
   const [projectText, runs] = args;
   await importText(projectText);
   const results = { add: [], move: [], remove: [] };
-  for (let run = 0; run < runs; run += 1) {
+  for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
     document.querySelector('#new-action-kind').value = 'text';
-    results.add.push(await timeClick(document.querySelector('#add-action-button')));
-    results.move.push(await timeClick(document.querySelector('[data-move-action][data-direction="1"]')));
+    const add = await timeClick(document.querySelector('#add-action-button'));
+    const move = await timeClick(document.querySelector('[data-move-action][data-direction="1"]'));
     const removes = document.querySelectorAll('[data-remove-action]');
-    results.remove.push(await timeClick(removes[removes.length - 1]));
+    const remove = await timeClick(removes[removes.length - 1]);
+    if (run < ${WARM_UP_ROUNDS}) continue;
+    results.add.push(add);
+    results.move.push(move);
+    results.remove.push(remove);
   }
   const summary = {};
   for (const [name, times] of Object.entries(results)) {
@@ -78,18 +89,21 @@ export const EDIT_TIMINGS = `${HELPERS}
 
 /**
  * A full re-render of the current screen (the analytics switch re-renders
- * it), `args[0]` times: the render itself (markup, replacing the content,
- * handlers) and the click to the laid-out result.
+ * it), `args[0]` times after a warm-up: the render itself (markup, replacing
+ * the content, handlers) and the click to the laid-out result; `first` is the
+ * render of the first click.
  */
 export const RERENDER_TIMING = `${HELPERS}
   const [runs] = args;
   const times = [];
-  for (let run = 0; run < runs; run += 1) {
+  for (let run = 0; run < runs + ${WARM_UP_ROUNDS} * 4; run += 1) {
     times.push(await timeClick(document.querySelector('#telemetry-toggle')));
   }
+  const measured = times.slice(${WARM_UP_ROUNDS} * 4);
   return {
-    rendered: median(times.map((t) => t.rendered)),
-    laidOut: median(times.map((t) => t.laidOut)),
+    first: times[0].rendered,
+    rendered: median(measured.map((t) => t.rendered)),
+    laidOut: median(measured.map((t) => t.laidOut)),
   };
 `;
 

@@ -34,11 +34,12 @@ async function main(): Promise<void> {
     await page.locator('#try-button').waitFor();
     for (const screen of ['start screen', 'workspace, sample project']) {
       if (screen !== 'start screen') await page.click('#try-button');
-      const { rendered, laidOut } = await run<{ rendered: number; laidOut: number }>(
+      const { first, rendered, laidOut } = await run<Record<string, number>>(
         page,
         RERENDER_TIMING,
         runs,
       );
+      figures.push({ name: `${screen}: first re-render after opening`, ms: first });
       figures.push({ name: `${screen}: full re-render`, ms: rendered, budget: 2 });
       figures.push({ name: `${screen}: click to layout`, ms: laidOut });
     }

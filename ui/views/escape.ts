@@ -7,6 +7,11 @@ const REPLACEMENTS: Record<string, string> = {
   '"': '&quot;',
 };
 
+const SPECIAL = /[&<>'"]/;
+const SPECIALS = /[&<>'"]/g;
+
 export function escapeHtml(text: string): string {
-  return text.replace(/[&<>'"]/g, (character) => REPLACEMENTS[character]);
+  // Most values hold none of the five characters; a long project renders
+  // thousands of them on every edit.
+  return SPECIAL.test(text) ? text.replace(SPECIALS, (character) => REPLACEMENTS[character]) : text;
 }
