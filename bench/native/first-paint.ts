@@ -1,9 +1,11 @@
 // Time from the application's process start to the entry page's first paint,
 // under Xvfb, measured two ways over the same number of runs:
 //
-// - on screen: the executable is started directly, as a user starts it, and
-//   the screen's centre pixel (inside the centred window's card) is polled
-//   until it is no longer black. Resolution: one poll, a few tens of ms.
+// - on screen: paint-watch (paint-watch.c) starts the executable directly, as
+//   a user starts it, and reads the screen every few ms: the centre pixel until
+//   it shows the application's card (the bare window: its white page), then a
+//   column through the start screen's button until its colour shows.
+//   Resolution: a few ms.
 // - in the page: the executable is started by WebKitWebDriver; the page's
 //   'first-contentful-paint' entry, placed on the wall clock by
 //   performance.timeOrigin, minus the process's start time from /proc (10 ms
@@ -14,10 +16,9 @@
 // within 1.2 times its median. The time to the start screen is reported.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
-import { execFileSync, spawn } from 'node:child_process';
+import { execFile } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { appBinary, NativeHarness } from '../../e2e/support/native-app';
-import { screenSize } from '../../e2e/support/x11';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -60,66 +61,42 @@ function median(values: number[]): number {
 // The screen's centre shows near-white content: the bare window's page, or the
 // application's card (the loading screen's, centred in the window), which is
 // lighter than the page's background around it.
-function centreContentPainted(display: string, width: number, height: number): boolean {
-  const pixel = execFileSync(
-    'import',
-    ['-window', 'root', '-depth', '8', '-crop', `1x1+${width / 2}+${height / 2}`, 'txt:-'],
-    { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' },
-  );
-  const channels = /\((\d+),(\d+),(\d+)/.exec(pixel.split('\n')[1] ?? '');
-  return channels !== null && channels.slice(1).every((value) => Number(value) >= 0xf8);
-}
-
-// The dark green of the start screen's full-width buttons, looked for in the
-// column at three quarters of the window's width, where the loading screen
-// shows only its card.
-// ImageMagick writes it with 8 or 16 bits a channel.
-const START_BUTTON = /#173C30\b|#17173C3C3030|srgb\(23,60,48\)/i;
-
-function startScreenShown(display: string, width: number, height: number): boolean {
-  const column = execFileSync(
-    'import',
-    ['-window', 'root', '-crop', `1x${height}+${Math.round(width / 2 + 150)}+0`, 'txt:-'],
-    { env: { ...process.env, DISPLAY: display }, encoding: 'utf8' },
-  );
-  return START_BUTTON.test(column);
-}
-
 interface OnScreen {
   firstPaint: number;
   startScreen?: number;
 }
+
+const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
 
 async function onScreen(
   harness: NativeHarness,
   binary: string,
   waitForStartScreen: boolean,
 ): Promise<OnScreen> {
-  const { width, height } = screenSize(harness.display);
-  const started = performance.now();
-  const app = spawn(binary, [], {
-    stdio: 'ignore',
-    env: {
-      PATH: process.env.PATH ?? '/usr/bin:/bin',
-      DISPLAY: harness.display,
-      ...harness.profile.env,
-    },
+  // The application is told by its card (see paint-watch.c), the bare window by its white page.
+  const args = [...(waitForStartScreen ? ['--card', '--start-screen'] : []), '--', binary];
+  const output = await new Promise<string>((resolve, reject) => {
+    execFile(
+      PAINT_WATCH,
+      args,
+      {
+        env: {
+          PATH: process.env.PATH ?? '/usr/bin:/bin',
+          DISPLAY: harness.display,
+          ...harness.profile.env,
+        },
+      },
+      (error, stdout) =>
+        error ? reject(new Error(`The window never painted: ${error.message}`)) : resolve(stdout),
+    );
   });
-  const deadline = () => {
-    if (performance.now() - started > 60000) throw new Error('The window never painted.');
+  const figure = (name: string) => {
+    const match = new RegExp(`^${name} ([\\d.]+)$`, 'm').exec(output);
+    return match ? Number(match[1]) : undefined;
   };
-  try {
-    while (!centreContentPainted(harness.display, width, height)) deadline();
-    const firstPaint = performance.now() - started;
-    if (!waitForStartScreen) return { firstPaint };
-    while (!startScreenShown(harness.display, width, height)) deadline();
-    return { firstPaint, startScreen: performance.now() - started };
-  } finally {
-    await new Promise<void>((done) => {
-      app.once('exit', () => done());
-      app.kill('SIGTERM');
-    });
-  }
+  const firstPaint = figure('first-paint');
+  if (firstPaint === undefined) throw new Error(`paint-watch said: ${output}`);
+  return { firstPaint, startScreen: figure('start-screen') };
 }
 
 function report(what: string, times: number[]): void {
