@@ -3,16 +3,20 @@
 import type { SupabaseClient } from '@supabase/supabase-js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { signJwt } from './jwt';
-import { appClient, call, signedInUser, startTestBackend, type TestBackend } from './test-support';
+import {
+  appClient,
+  call,
+  type SignedInUser,
+  startWithTwoUsers,
+  type TestBackend,
+} from './test-support';
 
 let backend: TestBackend;
-let alice: { client: SupabaseClient; id: string };
-let bob: { client: SupabaseClient; id: string };
+let alice: SignedInUser;
+let bob: SignedInUser;
 
 beforeAll(async () => {
-  backend = await startTestBackend();
-  alice = await signedInUser(backend);
-  bob = await signedInUser(backend);
+  ({ backend, alice, bob } = await startWithTwoUsers());
 }, 120_000);
 
 afterAll(async () => {

@@ -19,16 +19,14 @@ import {
 import { MAX_USER_METADATA_BYTES } from './auth-users';
 import { JSON_TOO_DEEP } from './http-util';
 import { UPLOAD_LIMIT } from './storage-api';
-import { call, signedInUser, startTestBackend, type TestBackend } from './test-support';
+import { call, type SignedInUser, startWithTwoUsers, type TestBackend } from './test-support';
 
 let backend: TestBackend;
-let alice: { client: SupabaseClient; id: string; email: string };
-let bob: { client: SupabaseClient; id: string; email: string };
+let alice: SignedInUser;
+let bob: SignedInUser;
 
 beforeAll(async () => {
-  backend = await startTestBackend();
-  alice = await signedInUser(backend);
-  bob = await signedInUser(backend);
+  ({ backend, alice, bob } = await startWithTwoUsers());
 }, 120_000);
 
 afterAll(async () => {

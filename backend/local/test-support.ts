@@ -84,9 +84,13 @@ export function adminClient(backend: BackendAddress): SupabaseClient {
 let accounts = 0;
 
 /** A new confirmed account, signed in with its password through a fresh client. */
-export async function signedInUser(
-  backend: BackendAddress,
-): Promise<{ client: SupabaseClient; id: string; email: string }> {
+export interface SignedInUser {
+  client: SupabaseClient;
+  id: string;
+  email: string;
+}
+
+export async function signedInUser(backend: BackendAddress): Promise<SignedInUser> {
   accounts += 1;
   const email = `user${accounts}.${Date.now()}@example.test`;
   const password = 'correct horse battery';
@@ -100,6 +104,16 @@ export async function signedInUser(
   const signedIn = await client.auth.signInWithPassword({ email, password });
   if (signedIn.error) throw signedIn.error;
   return { client, id: signedIn.data.user.id, email };
+}
+
+/** A stand-in with two signed-in users, for tests of what one may do to the other's data. */
+export async function startWithTwoUsers(): Promise<{
+  backend: TestBackend;
+  alice: SignedInUser;
+  bob: SignedInUser;
+}> {
+  const backend = await startTestBackend();
+  return { backend, alice: await signedInUser(backend), bob: await signedInUser(backend) };
 }
 
 /** Calls the stand-in directly, with the publishable key unless told otherwise. */

@@ -9,6 +9,7 @@ import type { TestPage } from '../testing/start-test-page';
 import {
   action,
   captureDownloads,
+  nameField,
   notices,
   startWorkspace,
   typeInto,
@@ -49,7 +50,7 @@ async function buildPage(setup: WorkspaceSetup = {}): Promise<BuildPage> {
   return {
     ...page,
     revealNotice,
-    setName: (name) => typeInto(page.root.querySelector<HTMLInputElement>('#shortcut-name')!, name),
+    setName: (name) => typeInto(nameField(page), name),
     validate: () => press('validate'),
     sign: () => press('sign'),
   };
@@ -165,7 +166,7 @@ describe('Validate', () => {
     page.setName('  ');
     await page.validate();
     expect(page.app.page.projectName).toBe('');
-    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe('');
+    expect(nameField(page).value).toBe('');
   });
 
   it('shows the host’s failure to save as a build failure', async () => {

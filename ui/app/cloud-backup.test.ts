@@ -4,7 +4,7 @@
 import { beforeEach, describe, expect, it, vi } from 'vitest';
 import { FakeCloud, settle } from '../testing/fake-cloud';
 import type { TestPage } from '../testing/start-test-page';
-import { action, notices, startWorkspace, typeInto } from '../testing/workspace-page';
+import { action, nameField, notices, startWorkspace, typeInto } from '../testing/workspace-page';
 import { importProjectFile } from './project-files';
 
 beforeEach(() => localStorage.clear());
@@ -47,7 +47,7 @@ describe('cloud backup', () => {
 
     // Editing keeps the saved look; the next backup updates the row, the name
     // field's emptiness keeping the earlier name.
-    typeInto(page.root.querySelector<HTMLInputElement>('#shortcut-name')!, '   ');
+    typeInto(nameField(page), '   ');
     page.app.screen.render();
     expect(cloudButton(page)!.textContent).toBe('✓ Project saved to cloud');
     await page.click('#save-cloud-button');

@@ -9,6 +9,7 @@ import {
   captureDownloads,
   choose,
   fieldOf,
+  nameField,
   notices,
   startWorkspace,
   typeInto,
@@ -361,7 +362,7 @@ describe('the name field', () => {
   ])('keeps typed text across re-renders; it reaches projectName at %s', async (_, operation) => {
     captureDownloads();
     const page = await startWorkspace();
-    const name = () => page.root.querySelector<HTMLInputElement>('#shortcut-name')!;
+    const name = () => nameField(page);
     expect(name().value).toBe('My iPhone Shortcut');
     typeInto(name(), '  Evening run ');
     await addAction(page, 'comment');

@@ -10,6 +10,7 @@ import type { TestPage } from '../testing/start-test-page';
 import {
   action,
   captureDownloads,
+  nameField,
   notices,
   startWorkspace,
   typeInto,
@@ -26,7 +27,7 @@ const FORMAT = 'quillmoor-shortcut-project';
 const PROJECTS = '/home/ann/Projects';
 
 function setName(page: TestPage, name: string): void {
-  typeInto(page.root.querySelector<HTMLInputElement>('#shortcut-name')!, name);
+  typeInto(nameField(page), name);
 }
 
 describe('export', () => {
@@ -85,9 +86,7 @@ describe('export', () => {
     await page.click('#export-project-button');
     expect(page.app.page.projectName).toBe('My iPhone Shortcut');
     expect(downloads[0].fileName).toBe('My iPhone Shortcut.stepwright.json');
-    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe(
-      'My iPhone Shortcut',
-    );
+    expect(nameField(page).value).toBe('My iPhone Shortcut');
   });
 
   it('shows the host’s failure as an error notice', async () => {
@@ -192,7 +191,7 @@ describe('import', () => {
     expect(page.app.page.uiState).toEqual({ kind: 'workspace', session, message });
     expect(page.app.page.cloudProjectId).toBeUndefined();
     expect(page.app.page.cloudSavedAt).toBeUndefined();
-    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe(project.name);
+    expect(nameField(page).value).toBe(project.name);
     expect(page.root.querySelectorAll('.action-card')).toHaveLength(project.actions.length);
     expect(bridge.invocations('read_project')).toEqual([
       { path: `${PROJECTS}/trip.stepwright.json` },
@@ -294,6 +293,6 @@ describe('import', () => {
     // Back in the workspace, the imported project is there.
     page.app.page.uiState = { kind: 'workspace', session: fakeSession() };
     page.app.screen.render();
-    expect(page.root.querySelector<HTMLInputElement>('#shortcut-name')!.value).toBe('Trip');
+    expect(nameField(page).value).toBe('Trip');
   });
 });

@@ -1,12 +1,12 @@
 // Cloud backup and build staging with the real client against the local
 // stand-in of the backend, and the two answers only a broken backend gives
 // with a hand-made client.
-import type { SupabaseClient } from '@supabase/supabase-js';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import {
   appClient,
   signedInUser,
-  startTestBackend,
+  type SignedInUser,
+  startWithTwoUsers,
   type TestBackend,
 } from '../../backend/local/test-support';
 import { createProject, createSampleProject, defaultWorkflowSettings } from '../core';
@@ -15,13 +15,11 @@ import type { CloudClient } from './client';
 import { saveProjectToCloud } from './projects';
 
 let backend: TestBackend;
-let alice: { client: SupabaseClient; id: string };
-let bob: { client: SupabaseClient; id: string };
+let alice: SignedInUser;
+let bob: SignedInUser;
 
 beforeAll(async () => {
-  backend = await startTestBackend();
-  alice = await signedInUser(backend);
-  bob = await signedInUser(backend);
+  ({ backend, alice, bob } = await startWithTwoUsers());
 }, 120_000);
 
 afterAll(async () => {

@@ -46,6 +46,13 @@ export function fieldOf<T extends HTMLElement = HTMLInputElement>(
   return element;
 }
 
+/** The shortcut name field of the workspace form. */
+export function nameField(page: TestPage): HTMLInputElement {
+  const element = page.root.querySelector<HTMLInputElement>('#shortcut-name');
+  if (!element) throw new Error('No name field on screen.');
+  return element;
+}
+
 /** Sets the value as the user would, with the events a browser fires. */
 export function typeInto(element: HTMLInputElement | HTMLTextAreaElement, value: string): void {
   element.focus();
