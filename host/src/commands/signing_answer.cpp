@@ -76,7 +76,7 @@ std::string_view response_kind(std::string_view content_type, std::string_view b
 
 std::expected<std::string, std::string> signed_shortcut_from(SigningResponse response) {
   const std::string content_type = content_type_text(response.content_type);
-  if (response.status < 200 || response.status > 299) {
+  if (!platform::is_success_status(response.status)) {
     return std::unexpected(
         "Signing is temporarily unavailable because the community signing service rejected "
         "the request (HTTP " +

@@ -34,6 +34,9 @@ struct HttpHeader {
   std::string value;
 };
 
+// A status whose body is read; any other answer is a rejection.
+inline bool is_success_status(long status) { return status >= 200 && status <= 299; }
+
 // What the server answered, as far as the commands read it.
 struct HttpResponse {
   long status = 0;

@@ -23,8 +23,6 @@ struct Transfer {
   bool too_large = false;
 };
 
-bool is_success(long status) { return status >= 200 && status <= 299; }
-
 std::string_view trim_blanks(std::string_view text) {
   constexpr std::string_view kBlanks = " \t\r\n";
   const auto first = text.find_first_not_of(kBlanks);
@@ -70,7 +68,7 @@ size_t on_header(char* data, size_t size, size_t count, void* user) {
 size_t on_body(char* data, size_t size, size_t count, void* user) {
   auto& transfer = *static_cast<Transfer*>(user);
   // A rejected answer's body is never read: stopping here ends the transfer.
-  if (!is_success(transfer.status)) return 0;
+  if (!is_success_status(transfer.status)) return 0;
   if (size * count > transfer.max_body - transfer.body.size()) {
     transfer.too_large = true;
     return 0;
@@ -190,7 +188,7 @@ std::expected<HttpResponse, std::string> http_post(const std::string& url,
     return std::unexpected(result == CURLE_OK ? "the service sent no response" : description);
   }
   HttpResponse response{transfer.status, std::move(transfer.content_type), {}};
-  if (is_success(transfer.status)) {
+  if (is_success_status(transfer.status)) {
     if (result == CURLE_OK) {
       response.body = std::move(transfer.body);
     } else {

@@ -12,8 +12,8 @@
 #include <winhttp.h>
 
 #include <algorithm>
-#include <chrono>
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <mutex>
 #include <thread>
@@ -90,8 +90,6 @@ class Watchdog {
   std::atomic<Fired> fired_ = Fired::kNo;
   std::thread thread_;  // last: it starts watching as soon as it is made
 };
-
-bool is_success(long status) { return status >= 200 && status <= 299; }
 
 // Windows' texts for the WinHTTP codes a signing call meets, for a WinHTTP
 // without a message table.
@@ -211,7 +209,7 @@ std::expected<HttpResponse, std::string> exchange(HINTERNET request, std::string
     response.content_type = narrow_header(*type);
   }
   // A rejected answer's body is never read.
-  if (is_success(response.status)) response.body = read_body(request, limits, max_body);
+  if (is_success_status(response.status)) response.body = read_body(request, limits, max_body);
   return response;
 }
 
@@ -219,7 +217,7 @@ std::expected<HttpResponse, std::string> exchange(HINTERNET request, std::string
 std::expected<HttpResponse, std::string> failed_because(
     std::expected<HttpResponse, std::string> outcome, const std::string& why) {
   if (!outcome) return std::unexpected(why);
-  if (is_success(outcome->status)) outcome->body = std::unexpected(why);
+  if (is_success_status(outcome->status)) outcome->body = std::unexpected(why);
   return outcome;
 }
 
