@@ -13,6 +13,7 @@
 #include <system_error>
 
 #include "commands/utf8.hpp"
+#include "platform/bounded_read.hpp"
 
 namespace stepwright::platform {
 namespace {
@@ -138,20 +139,15 @@ std::expected<std::string, ReadFailure> read_file_up_to(const std::filesystem::p
   if (file.get() < 0) return std::unexpected(system_failure(errno));
   if (::fstat(file.get(), &info) != 0) return std::unexpected(system_failure(errno));
   if (!S_ISREG(info.st_mode)) return std::unexpected(not_a_file());
-  std::string content(limit + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < content.size()) {
-    const ssize_t got = ::read(file.get(), content.data() + filled, content.size() - filled);
-    if (got < 0) {
-      if (errno == EINTR) continue;
-      return std::unexpected(system_failure(errno));
-    }
-    if (got == 0) break;
-    filled += static_cast<std::size_t>(got);
-  }
-  if (filled > limit) return std::unexpected(ReadFailure{ReadFailure::Kind::kTooLarge});
-  content.resize(filled);
-  return content;
+  return read_bounded(
+      static_cast<std::size_t>(info.st_size), limit,
+      [&file](char* buffer, std::size_t room) -> std::expected<std::size_t, ReadFailure> {
+        while (true) {
+          const ssize_t got = ::read(file.get(), buffer, room);
+          if (got >= 0) return static_cast<std::size_t>(got);
+          if (errno != EINTR) return std::unexpected(system_failure(errno));
+        }
+      });
 }
 
 }  // namespace stepwright::platform

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <random>
 
+#include "platform/bounded_read.hpp"
 #include "platform/windows/system_message.hpp"
 #include "platform/windows/wide_text.hpp"
 #include "platform/windows/windows_api.hpp"
@@ -175,21 +176,16 @@ std::expected<std::string, ReadFailure> read_file_up_to(const std::filesystem::p
   if (::GetFileType(file.get()) != FILE_TYPE_DISK) {
     return std::unexpected(failure(ReadFailure::Kind::kNotAFile));
   }
-  std::string content(limit + 1, '\0');
-  std::size_t filled = 0;
-  while (filled < content.size()) {
-    const DWORD chunk =
-        static_cast<DWORD>(std::min<std::size_t>(content.size() - filled, 1u << 30));
-    DWORD got = 0;
-    if (!::ReadFile(file.get(), content.data() + filled, chunk, &got, nullptr)) {
-      return std::unexpected(failure(ReadFailure::Kind::kSystem, ::GetLastError()));
-    }
-    if (got == 0) break;
-    filled += got;
-  }
-  if (filled > limit) return std::unexpected(failure(ReadFailure::Kind::kTooLarge));
-  content.resize(filled);
-  return content;
+  return read_bounded(
+      size, limit,
+      [&file](char* buffer, std::size_t room) -> std::expected<std::size_t, ReadFailure> {
+        DWORD got = 0;
+        const auto chunk = static_cast<DWORD>(std::min<std::size_t>(room, 1u << 30));
+        if (!::ReadFile(file.get(), buffer, chunk, &got, nullptr)) {
+          return std::unexpected(failure(ReadFailure::Kind::kSystem, ::GetLastError()));
+        }
+        return got;
+      });
 }
 
 }  // namespace stepwright::platform
