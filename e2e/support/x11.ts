@@ -11,12 +11,26 @@ export interface X11Window {
   y: number;
 }
 
+// The window tree as `xwininfo -root -tree` prints it. It asks for each window
+// in turn, so a window that goes away meanwhile (a process ending) fails the
+// walk: the walk is then taken again.
+function windowTree(display: string): string {
+  for (let attempt = 1; ; attempt++) {
+    try {
+      return execFileSync('xwininfo', ['-root', '-tree'], {
+        env: { ...process.env, DISPLAY: display },
+        encoding: 'utf8',
+        stdio: ['ignore', 'pipe', 'pipe'],
+      });
+    } catch (error) {
+      if (attempt === 5) throw error;
+    }
+  }
+}
+
 // Top-level windows with a title, as `xwininfo -root -tree` lists them.
 export function topLevelWindows(display: string): X11Window[] {
-  const tree = execFileSync('xwininfo', ['-root', '-tree'], {
-    env: { ...process.env, DISPLAY: display },
-    encoding: 'utf8',
-  });
+  const tree = windowTree(display);
   const windows: X11Window[] = [];
   const line = /^\s+(0x[0-9a-f]+) "(.*)": \(.*\)\s+(\d+)x(\d+)\+(-?\d+)\+(-?\d+)/;
   for (const text of tree.split('\n')) {
