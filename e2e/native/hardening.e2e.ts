@@ -1,13 +1,13 @@
 // Hostile input through the real bridge: every call settles, and the window keeps
 // answering while a command is pointed at something that never ends.
 import { execFileSync } from 'node:child_process';
-import { chmodSync, existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { readdirSync } from 'node:fs';
 import { createServer, type Server, type Socket } from 'node:net';
 import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { loadBuildSettings } from '../../config/load-settings';
 import { callHost } from '../support/host-api';
-import { appBinary, NativeHarness, until, useLaunchedApp } from '../support/native-app';
+import { exitStatusWrapper, NativeHarness, until, useLaunchedApp } from '../support/native-app';
 import type { Session } from '../support/webdriver';
 
 const SHORTCUT_XML = `<?xml version="1.0" encoding="UTF-8"?>
@@ -157,11 +157,7 @@ describe('a signing request waiting on a silent service', () => {
 
   it('keeps the window answering, and closing the window does not wait for it', async () => {
     const { home, downloads } = harness.profile;
-    // The driver starts this wrapper, which records how the application ended.
-    const status = join(home, 'status');
-    const wrapper = join(home, 'stepwright');
-    writeFileSync(wrapper, `#!/bin/sh\n"${appBinary()}" "$@"\necho $? > "${status}"\n`);
-    chmodSync(wrapper, 0o755);
+    const { wrapper, exitStatus } = exitStatusWrapper(home);
     const session = await harness.launch([], wrapper);
     try {
       await startRequest(session, 'signAnswer', {
@@ -176,11 +172,7 @@ describe('a signing request waiting on a silent service', () => {
 
       // The service's silence would hold the call for a minute; closing takes seconds.
       await session.closeWindow().catch(() => undefined);
-      const code = await until(
-        () => (existsSync(status) ? readFileSync(status, 'utf8').trim() : undefined),
-        'the application to exit',
-        10000,
-      );
+      const code = await exitStatus(10000);
       expect(code).toBe('0');
       await until(() => (signing.size === 0 ? true : undefined), 'the request to be dropped', 5000);
       expect(readdirSync(downloads)).toEqual(['Beside the signing.unsigned.shortcut']);

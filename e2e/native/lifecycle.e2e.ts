@@ -1,10 +1,15 @@
 // How the process ends, and what installing it puts in place.
 import { spawnSync } from 'node:child_process';
-import { chmodSync, existsSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { existsSync, mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { dirname, join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { appBinary, NativeHarness, temporaryProfile, until } from '../support/native-app';
+import {
+  appBinary,
+  exitStatusWrapper,
+  NativeHarness,
+  temporaryProfile,
+} from '../support/native-app';
 
 describe('the process', () => {
   const harness = new NativeHarness();
@@ -16,17 +21,10 @@ describe('the process', () => {
   });
 
   it('exits with status 0 when its window is closed', async () => {
-    // The driver starts this wrapper, which records how the application ended.
-    const status = join(scratch, 'status');
-    const wrapper = join(scratch, 'stepwright');
-    writeFileSync(wrapper, `#!/bin/sh\n"${appBinary()}" "$@"\necho $? > "${status}"\n`);
-    chmodSync(wrapper, 0o755);
+    const { wrapper, exitStatus } = exitStatusWrapper(scratch);
     const session = await harness.launch([], wrapper);
     await session.closeWindow().catch(() => undefined);
-    const code = await until(
-      () => (existsSync(status) ? readFileSync(status, 'utf8').trim() : undefined),
-      'the exit status',
-    );
+    const code = await exitStatus();
     await session.close();
     expect(code).toBe('0');
   });

@@ -1,7 +1,15 @@
 // Runs the real application under Xvfb through WebKitWebDriver, with a
 // temporary HOME and XDG directories for the whole run.
 import { spawn, type ChildProcess } from 'node:child_process';
-import { chmodSync, existsSync, mkdirSync, mkdtempSync, rmSync, writeFileSync } from 'node:fs';
+import {
+  chmodSync,
+  existsSync,
+  mkdirSync,
+  mkdtempSync,
+  readFileSync,
+  rmSync,
+  writeFileSync,
+} from 'node:fs';
 import { createServer } from 'node:net';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
@@ -69,6 +77,35 @@ export interface Profile {
   home: string;
   downloads: string;
   env: Record<string, string>;
+}
+
+/**
+ * A wrapper script in `folder` for the driver to start instead of the
+ * application; it records the application's exit status. `exitStatus` waits
+ * for that status. The status is written aside and renamed, so that it is
+ * never read half written.
+ */
+export function exitStatusWrapper(folder: string): {
+  wrapper: string;
+  exitStatus: (timeoutMs?: number) => Promise<string>;
+} {
+  const status = join(folder, 'status');
+  const wrapper = join(folder, 'stepwright');
+  const part = `${status}.part`;
+  writeFileSync(
+    wrapper,
+    `#!/bin/sh\n${shellQuote(appBinary())} "$@"\necho $? > ${shellQuote(part)}\nmv ${shellQuote(part)} ${shellQuote(status)}\n`,
+  );
+  chmodSync(wrapper, 0o755);
+  return {
+    wrapper,
+    exitStatus: (timeoutMs) =>
+      until(
+        () => (existsSync(status) ? readFileSync(status, 'utf8').trim() : undefined),
+        'the application to exit',
+        timeoutMs,
+      ),
+  };
 }
 
 export function temporaryProfile(): Profile {
