@@ -17,8 +17,11 @@ export function checkBudgets(figures: readonly Figure[]): boolean {
   return within;
 }
 
-/** Per-edit medians of the edit timings (see page-timing.ts). */
-export type EditTimings = Record<string, { laidOut: number; framed: number }>;
+/** Per-edit medians of the edit timings, and the browser's own floor (see page-timing.ts). */
+export interface EditTimings {
+  edits: Record<string, { laidOut: number; framed: number }>;
+  engineAlone: number;
+}
 
 /** The edit budgets: 100 actions within one frame, 500 within 50 ms. */
 export const EDIT_BUDGETS = [
@@ -26,10 +29,20 @@ export const EDIT_BUDGETS = [
   [500, 50],
 ] as const;
 
-/** Each edit's time to layout, budgeted, and to the next frame, reported. */
+/**
+ * Each edit's time to layout, budgeted, and to the next frame, reported; then
+ * the browser alone replacing the same markup, reported as the floor that a
+ * full re-render cannot go below.
+ */
 export function editFigures(timings: EditTimings, count: number, budget: number): Figure[] {
-  return Object.entries(timings).flatMap(([edit, { laidOut, framed }]) => [
-    { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget },
-    { name: `${edit} with ${count} actions, to the next frame`, ms: framed },
-  ]);
+  return [
+    ...Object.entries(timings.edits).flatMap(([edit, { laidOut, framed }]) => [
+      { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget },
+      { name: `${edit} with ${count} actions, to the next frame`, ms: framed },
+    ]),
+    {
+      name: `browser alone: the same markup of ${count} actions replaced and laid out`,
+      ms: timings.engineAlone,
+    },
+  ];
 }

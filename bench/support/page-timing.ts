@@ -60,7 +60,8 @@ const WARM_UP_ROUNDS = 5;
 
 /**
  * From the local workspace: imports a project of `args[0]` actions, then
- * adds, moves and removes actions `args[1]` times each, after a warm-up.
+ * adds, moves and removes actions `args[1]` times each, after a warm-up; and
+ * the browser's own time for the same screen's markup (`engineAlone`).
  */
 export const EDIT_TIMINGS = `${HELPERS}
   const [projectText, runs] = args;
@@ -77,14 +78,29 @@ export const EDIT_TIMINGS = `${HELPERS}
     results.move.push(move);
     results.remove.push(remove);
   }
-  const summary = {};
+  const edits = {};
   for (const [name, times] of Object.entries(results)) {
-    summary[name] = {
+    edits[name] = {
       laidOut: median(times.map((t) => t.laidOut)),
       framed: median(times.map((t) => t.framed)),
     };
   }
-  return summary;
+  // The reference: the browser alone putting the same screen's markup into
+  // the root and laying it out, with none of the page's code running. The
+  // page's own nodes are put back afterwards, with their handlers.
+  const root = document.querySelector('#app');
+  const markup = root.innerHTML;
+  const live = [...root.childNodes];
+  const engine = [];
+  for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
+    await nextFrame();
+    const started = performance.now();
+    root.innerHTML = markup;
+    void document.body.offsetHeight;
+    if (run >= ${WARM_UP_ROUNDS}) engine.push(performance.now() - started);
+  }
+  root.replaceChildren(...live);
+  return { edits, engineAlone: median(engine) };
 `;
 
 /**
