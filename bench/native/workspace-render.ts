@@ -5,13 +5,7 @@
 //
 //   npx tsx bench/native/workspace-render.ts [runs]
 import { NativeHarness } from '../../e2e/support/native-app';
-import {
-  checkBudgets,
-  EDIT_BUDGETS,
-  editFigures,
-  type EditTimings,
-  type Figure,
-} from '../support/budgets';
+import { checkBudgets, type EditTimings, type Figure, measureEdits } from '../support/budgets';
 import { EDIT_TIMINGS, projectOf, VALIDATE_TIMING } from '../support/page-timing';
 
 const runs = Number(process.argv[2] ?? 15);
@@ -27,15 +21,11 @@ async function main(): Promise<void> {
         `while (!document.querySelector('#try-button')) await new Promise((r) => setTimeout(r, 20));
          document.querySelector('#try-button').click();`,
       );
-      for (const [count, budget] of EDIT_BUDGETS) {
-        figures.push(
-          ...editFigures(
-            await session.evaluate<EditTimings>(EDIT_TIMINGS, projectOf(count), runs),
-            count,
-            budget,
-          ),
-        );
-      }
+      figures.push(
+        ...(await measureEdits((projectText) =>
+          session.evaluate<EditTimings>(EDIT_TIMINGS, projectText, runs),
+        )),
+      );
       figures.push({
         name: 'Validate of 500 actions, click to painted notice, file written',
         ms: await session.evaluate<number>(VALIDATE_TIMING, projectOf(500), runs),

@@ -1,4 +1,6 @@
 // Prints measured medians beside their budgets; false when one is over.
+import { projectOf } from './page-timing';
+
 export interface Figure {
   name: string;
   ms: number;
@@ -34,7 +36,7 @@ export const EDIT_BUDGETS = [
  * the browser alone replacing the same markup, reported as the floor that a
  * full re-render cannot go below.
  */
-export function editFigures(timings: EditTimings, count: number, budget: number): Figure[] {
+function editFigures(timings: EditTimings, count: number, budget: number): Figure[] {
   return [
     ...Object.entries(timings.edits).flatMap(([edit, { laidOut, framed }]) => [
       { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget },
@@ -45,4 +47,15 @@ export function editFigures(timings: EditTimings, count: number, budget: number)
       ms: timings.engineAlone,
     },
   ];
+}
+
+/** The edit figures of every project size in `EDIT_BUDGETS`, measured by `measure`. */
+export async function measureEdits(
+  measure: (projectText: string) => Promise<EditTimings>,
+): Promise<Figure[]> {
+  const figures: Figure[] = [];
+  for (const [count, budget] of EDIT_BUDGETS) {
+    figures.push(...editFigures(await measure(projectOf(count)), count, budget));
+  }
+  return figures;
 }

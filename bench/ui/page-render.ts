@@ -6,14 +6,8 @@
 import type { Page } from 'playwright-core';
 import { launchChromium } from '../../e2e/browser/chromium';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import {
-  checkBudgets,
-  EDIT_BUDGETS,
-  editFigures,
-  type EditTimings,
-  type Figure,
-} from '../support/budgets';
-import { EDIT_TIMINGS, projectOf, RERENDER_TIMING } from '../support/page-timing';
+import { checkBudgets, type EditTimings, type Figure, measureEdits } from '../support/budgets';
+import { EDIT_TIMINGS, RERENDER_TIMING } from '../support/page-timing';
 
 const runs = Number(process.argv[2] ?? 41);
 
@@ -43,15 +37,11 @@ async function main(): Promise<void> {
       figures.push({ name: `${screen}: full re-render`, ms: rendered, budget: 2 });
       figures.push({ name: `${screen}: click to layout`, ms: laidOut });
     }
-    for (const [count, budget] of EDIT_BUDGETS) {
-      figures.push(
-        ...editFigures(
-          await run<EditTimings>(page, EDIT_TIMINGS, projectOf(count), runs),
-          count,
-          budget,
-        ),
-      );
-    }
+    figures.push(
+      ...(await measureEdits((projectText) =>
+        run<EditTimings>(page, EDIT_TIMINGS, projectText, runs),
+      )),
+    );
   } finally {
     await chromium.close();
     await server.close();

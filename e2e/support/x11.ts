@@ -67,18 +67,23 @@ export function pressEscape(display: string, id: string): void {
   execFileSync('xdotool', ['key', '--window', id, 'Escape'], { env });
 }
 
+// These helpers are synchronous, like the xdotool calls around them.
+function pause(ms: number): void {
+  Atomics.wait(new Int32Array(new SharedArrayBuffer(4)), 0, 0, ms);
+}
+
 // What a user does to pick a file: type its path into the dialog's location
 // field and confirm. The field's completion may take the first Return, so
 // Return is pressed again while the dialog is still there.
 export function chooseFile(display: string, id: string, path: string): void {
   const env = { ...process.env, DISPLAY: display };
   // A dialog that has just been mapped may not take keys yet.
-  execFileSync('sleep', ['0.5']);
+  pause(500);
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
   execFileSync('xdotool', ['key', '--window', id, 'ctrl+l'], { env });
   execFileSync('xdotool', ['type', '--window', id, '--delay', '20', path], { env });
   for (let attempt = 0; attempt < 5; attempt += 1) {
-    execFileSync('sleep', ['0.5']);
+    pause(500);
     if (!topLevelWindows(display).some((window) => window.id === id)) return;
     execFileSync('xdotool', ['key', '--window', id, 'Return'], { env });
   }

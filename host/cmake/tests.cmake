@@ -5,12 +5,11 @@ include(GoogleTest)
 enable_testing()
 
 # Under an emulator (Wine) one start per executable, not one per test: the
-# emulator's start-up would dominate the run.
-# Extra arguments apply to the Windows run under Wine only. A hang there fails
-# its test after five minutes instead of holding the whole run.
+# emulator's start-up would dominate the run. A hang there fails its test
+# after five minutes instead of holding the whole run.
 function(add_unit_tests target)
   if(CMAKE_CROSSCOMPILING)
-    add_test(NAME ${target} COMMAND ${target} ${ARGN})
+    add_test(NAME ${target} COMMAND ${target})
     set_tests_properties(${target} PROPERTIES TIMEOUT 300)
   else()
     gtest_discover_tests(${target} DISCOVERY_TIMEOUT 60)
