@@ -1,6 +1,6 @@
 import { defineConfig } from 'vite';
 import { loadBuildSettings } from './config/load-settings.ts';
-import { startupMarkup } from './ui/views/startup-markup.ts';
+import { startupMarkup } from './config/startup-markup.ts';
 
 const settings = loadBuildSettings();
 
@@ -23,6 +23,10 @@ export default defineConfig({
     emptyOutDir: true,
     // The page is served from memory by the host; keep module preload simple.
     modulePreload: { polyfill: false },
+    // Chromium (the engine of WebView2) and WebKitGTK. The style sheet holds
+    // standard properties only; the minifier adds the prefixes these need, and
+    // given a hand-written prefixed twin it would keep that one alone.
+    cssTarget: ['chrome120', 'safari16'],
   },
   test: {
     root: '.',

@@ -2,7 +2,7 @@
 // screen does for the operations (rebuild itself, reveal a notice). Operations
 // take this record, change state and end with `render`.
 import type { CloudClient } from '../cloud/client';
-import type { PageState, UiState } from './state';
+import type { BusyButton, PageState, UiState } from './state';
 
 export interface Screen {
   render(): void;
@@ -35,4 +35,20 @@ export function showNotice(app: App, message?: string, error?: string): void {
     ...(error === undefined ? {} : { error }),
   });
   if (error !== undefined) app.screen.revealNotice();
+}
+
+/** Shows `button` disabled until `endBusy`; the render that ends the operation enables it. */
+export function startBusy(app: App, button: BusyButton | undefined): void {
+  if (button === undefined) return;
+  app.page.busyButtons = [...app.page.busyButtons, button];
+  app.screen.render();
+}
+
+export function endBusy(page: PageState, button: BusyButton | undefined): void {
+  const at = button === undefined ? -1 : page.busyButtons.indexOf(button);
+  if (at >= 0) page.busyButtons = page.busyButtons.filter((_, index) => index !== at);
+}
+
+export function isBusy(page: PageState, button: BusyButton): boolean {
+  return page.busyButtons.includes(button);
 }

@@ -3,21 +3,21 @@
 import { trackEvent } from '../cloud/analytics';
 import { stageSignedBuild } from '../cloud/builds';
 import { compileWorkflow, sanitizeFileName, validateProject } from '../core';
-import { showState, type App } from './app';
+import { endBusy, showState, startBusy, type App } from './app';
 import { errorText } from './error-text';
 import { saveUnsignedFile, signShortcut } from './file-output';
 import { currentDocument, takeNameField } from './project';
-import type { UiState } from './state';
+import type { BuildMode, BusyButton, UiState } from './state';
 import { SIGN_IN_INVITATION } from './transitions';
 
-export type BuildMode = 'validate' | 'sign';
+export type { BuildMode } from './state';
 
 const SIGNING_OUTAGE = 'Signing is temporarily unavailable';
 
 export async function runBuild(
   app: App,
   mode: BuildMode,
-  button: HTMLButtonElement | undefined,
+  button: BusyButton | undefined,
 ): Promise<void> {
   const page = app.page;
   const started = page.uiState;
@@ -32,7 +32,7 @@ export async function runBuild(
   }
   const stem = sanitizeFileName(page.projectName);
   let compiled = '';
-  if (button) button.disabled = true;
+  startBusy(app, button);
 
   let next: UiState;
   try {
@@ -44,6 +44,7 @@ export async function runBuild(
     trackEvent(app.cloud, 'validation_succeeded', { action_count: count, build_mode: mode });
 
     if (mode === 'sign' && page.localWorkspace) {
+      endBusy(page, button);
       page.localWorkspace = false;
       showState(app, {
         kind: 'signed-out',
@@ -76,6 +77,7 @@ export async function runBuild(
   } catch (thrown) {
     next = await failedBuildState(mode, session, stem, compiled, errorText(thrown));
   }
+  endBusy(page, button);
   showState(app, next);
   if (next.kind === 'workspace' && (next.error !== undefined || next.warning !== undefined)) {
     app.screen.revealNotice();

@@ -136,7 +136,10 @@ describe('import', () => {
 
   function chooseFile(page: TestPage, text: string): Promise<void> {
     const chooser = page.root.querySelector<HTMLInputElement>('#project-file-input')!;
-    Object.defineProperty(chooser, 'files', { value: [new File([text], 'trip.json')] });
+    Object.defineProperty(chooser, 'files', {
+      value: [new File([text], 'trip.json')],
+      configurable: true,
+    });
     chooser.dispatchEvent(new Event('change'));
     return settle();
   }

@@ -1,9 +1,9 @@
 // Start of the page: client, root, listener, first render, deep links, boot.
 import { trackOncePerVersion } from '../cloud/analytics';
 import { createCloudClient, type CloudClient } from '../cloud/client';
-import { listenToAuthChanges, setUpDeepLinks, startApp } from '../cloud/session';
 import { showState, type App, type Screen } from './app';
 import { errorText } from './error-text';
+import { listenToAuthChanges, setUpDeepLinks, startApp } from './session';
 import { initialPageState } from './state';
 
 /** What draws the page; the views supply it, so this folder holds no markup. */

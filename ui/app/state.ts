@@ -18,6 +18,18 @@ export const LOCAL_SESSION: LocalSession = Object.freeze({ local: true });
 
 export type WorkspaceSession = Session | LocalSession;
 
+/** A card's field or a select of the form: what "Insert into field" can target. */
+export type FieldElement = HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement;
+
+export type BuildMode = 'validate' | 'sign';
+
+/**
+ * A button whose operation is running. It shows disabled until that
+ * operation ends; the build buttons say which of the two rows was pressed.
+ */
+export type BusyButton =
+  'email-link' | 'password-sign-in' | 'cloud-backup' | `${BuildMode}-${'toolbar' | 'build-bar'}`;
+
 export type UiState =
   | { kind: 'loading'; message: string }
   | { kind: 'signed-out'; message?: string; messageKind?: 'error' }
@@ -47,7 +59,9 @@ export interface PageState {
   /** Imports so far: a backup that finishes after one saved the project it replaced. */
   imports: number;
   /** Where "Insert into field" puts a variable; may have left the page since. */
-  lastFocusedField: HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement | undefined;
+  lastFocusedField: FieldElement | undefined;
+  /** Buttons whose operation runs; the others stay usable. */
+  busyButtons: BusyButton[];
   emailDialogOpen: boolean;
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
@@ -66,6 +80,7 @@ export function initialPageState(): PageState {
     cloudSavedAt: undefined,
     imports: 0,
     lastFocusedField: undefined,
+    busyButtons: [],
     emailDialogOpen: false,
     localWorkspace: false,
     passwordSignIn: false,

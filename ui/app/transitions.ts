@@ -1,6 +1,6 @@
 // The start screen's and the frame's own transitions; sign-in and session
-// transitions are in ../cloud/session.ts and ../cloud/sign-in.ts, the
-// workspace operations beside this file.
+// transitions are in session.ts and sign-in.ts, the workspace operations
+// beside them.
 import { analyticsEnabled, setAnalyticsEnabled, trackOncePerVersion } from '../cloud/analytics';
 import { showState, type App } from './app';
 import { LOCAL_SESSION } from './state';

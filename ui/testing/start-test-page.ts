@@ -1,8 +1,7 @@
 // Starts the real page (state, operations and views) in the test's DOM.
 import type { App } from '../app/app';
 import { startPage } from '../app/start';
-import { revealNotice } from '../views/notices';
-import { render } from '../views/render';
+import { createScreen } from '../views/render';
 import { FakeCloud, settle } from './fake-cloud';
 
 export interface TestPage {
@@ -17,13 +16,7 @@ export interface TestPage {
 export async function startTestPage(cloud = new FakeCloud()): Promise<TestPage> {
   document.body.innerHTML = '<div id="app"></div>';
   const root = document.querySelector<HTMLElement>('#app')!;
-  const app = await startPage(
-    (started, element) => ({
-      render: () => render(started, element),
-      revealNotice: () => revealNotice(element),
-    }),
-    cloud.asClient(),
-  );
+  const app = await startPage(createScreen, cloud.asClient());
   await settle();
   return {
     app,

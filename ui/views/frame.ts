@@ -1,23 +1,24 @@
 // The frame around every screen: the brand header and the footer.
+import { html, nothing, type TemplateResult } from 'lit-html';
+import type { App } from '../app/app';
+import { openFeedbackPage } from '../app/feedback';
+import { toggleAnalytics } from '../app/transitions';
 import { analyticsEnabled } from '../cloud/analytics';
 import { APP_VERSION, PRODUCT_NAME } from '../identity';
-import { escapeHtml } from './escape';
-import { headerMarkup } from './header';
+import { emailDialogView } from './email-dialog';
+import { headerView } from './header';
 
-export function frameMarkup(screen: string, dialog: string): string {
-  return `<main class="shell">
-  ${headerMarkup()}
-  ${screen}
-  ${dialog}
-  ${footerMarkup()}
-</main>`;
+export function frameView(app: App, screen: TemplateResult) {
+  return html`<main class="shell">
+    ${headerView()} ${screen} ${app.page.emailDialogOpen ? emailDialogView(app) : nothing}
+    ${footerView(app)}
+  </main>`;
 }
 
-function footerMarkup(): string {
-  const analytics = analyticsEnabled() ? 'on' : 'off';
-  return `<footer class="footer">
-    <span>${escapeHtml(`${PRODUCT_NAME} · v${APP_VERSION}`)}</span>
-    <button type="button" class="link-button" id="feedback-button">Send feedback</button>
-    <button type="button" class="link-button" id="telemetry-toggle">Anonymous analytics: ${analytics}</button>
+function footerView(app: App) {
+  return html`<footer class="footer">
+    <span>${PRODUCT_NAME} · v${APP_VERSION}</span>
+    <button type="button" class="link-button" id="feedback-button" @click=${() => void openFeedbackPage()}>Send feedback</button>
+    <button type="button" class="link-button" id="telemetry-toggle" @click=${() => toggleAnalytics(app)}>Anonymous analytics: ${analyticsEnabled() ? 'on' : 'off'}</button>
   </footer>`;
 }

@@ -1,6 +1,6 @@
 // The small "?" beside a field label; its bubble shows the `title` on hover or focus.
-import { escapeHtml } from './escape';
+import { html } from 'lit-html';
 
-export function helpMarkMarkup(label: string, help: string): string {
-  return `<span class="field-tip" tabindex="0" role="note" title="${escapeHtml(help)}" aria-label="${escapeHtml(`${label} help`)}">?</span>`;
+export function helpMarkView(label: string, help: string) {
+  return html`<span class="field-tip" tabindex="0" role="note" title=${help} aria-label=${`${label} help`}>?</span>`;
 }

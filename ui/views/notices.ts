@@ -1,15 +1,13 @@
 // Notices (success, warning, error) and bringing one into view.
-import { escapeHtml } from './escape';
+import { html, nothing } from 'lit-html';
 
 export type NoticeKind = 'success' | 'warning' | 'error';
 
 const ROLES: Record<NoticeKind, string> = { success: 'status', warning: 'status', error: 'alert' };
 
 /** Warnings and errors can take focus, so `revealNotice` can move the keyboard to them. */
-export function noticeMarkup(kind: NoticeKind, text: string, extraClass = ''): string {
-  const focusable = kind === 'success' ? '' : ' tabindex="-1"';
-  const classes = ['notice', kind, extraClass].filter(Boolean).join(' ');
-  return `<div class="${classes}" role="${ROLES[kind]}"${focusable}>${escapeHtml(text)}</div>`;
+export function noticeView(kind: NoticeKind, text: string) {
+  return html`<div class="notice ${kind}" role=${ROLES[kind]} tabindex=${kind === 'success' ? nothing : '-1'}>${text}</div>`;
 }
 
 /** Scrolls the workspace card into view, then focuses its first error or warning. */

@@ -1,29 +1,41 @@
 // The start screen: the local workspace, the e-mail link and the reviewers' password form.
+import { html, nothing } from 'lit-html';
+import { isBusy, type App } from '../app/app';
+import { signInWithEmailLink, signInWithPasswordForm } from '../app/sign-in';
+import { openLocalWorkspace } from '../app/transitions';
 import { PRODUCT_NAME } from '../identity';
-import { escapeHtml } from './escape';
-import { noticeMarkup } from './notices';
+import { noticeView } from './notices';
 
-export function startScreenMarkup(message?: string, messageKind?: 'error'): string {
-  const notice =
-    message === undefined
-      ? ''
-      : noticeMarkup(messageKind === 'error' ? 'error' : 'success', message);
-  return `<section class="card auth-card">
+/** A form's submit: the page handles it, the browser does not navigate. */
+function submitted(handler: (form: HTMLFormElement) => void) {
+  return (event: SubmitEvent) => {
+    event.preventDefault();
+    handler(event.currentTarget as HTMLFormElement);
+  };
+}
+
+function submitButton(busy: boolean, label: string, busyLabel: string) {
+  return html`<button type="submit" class="primary-button wide arrow-button" ?disabled=${busy}>${busy ? busyLabel : html`${label}<span aria-hidden="true">→</span>`}</button>`;
+}
+
+export function startScreenView(app: App, message?: string, messageKind?: 'error') {
+  const page = app.page;
+  return html`<section class="card auth-card">
     <div class="icon-badge" aria-hidden="true">⌘</div>
     <p class="kicker">Build Apple Shortcuts for iPhone</p>
     <h2>Build iPhone automations visually, right here on Windows</h2>
     <p class="lead">The complete visual editor works locally on this PC. You need no account and no internet connection until you sign a Shortcut and send it to your iPhone.</p>
-    ${notice}
+    ${message === undefined ? nothing : noticeView(messageKind === 'error' ? 'error' : 'success', message)}
     <div class="start-actions">
       <h3>Start building</h3>
-      <button type="button" class="primary-button wide arrow-button" id="try-button">Open the ${escapeHtml(PRODUCT_NAME)} workspace<span aria-hidden="true">→</span></button>
+      <button type="button" class="primary-button wide arrow-button" id="try-button" @click=${() => openLocalWorkspace(app)}>Open the ${PRODUCT_NAME} workspace<span aria-hidden="true">→</span></button>
       <p class="small">Build, edit, save, reopen, and validate locally.</p>
     </div>
     <div class="divider"><span>Or sign in to sign and send Shortcuts to iPhone</span></div>
-    <form id="magic-link-form" class="auth-form">
+    <form id="magic-link-form" class="auth-form" @submit=${submitted((form) => void signInWithEmailLink(app, form))}>
       <label for="email">Email address</label>
-      <input id="email" name="email" type="email" autocomplete="email" required placeholder="you@example.com" />
-      <button type="submit" class="primary-button wide arrow-button">Email me a sign-in link<span aria-hidden="true">→</span></button>
+      <input id="email" name="email" type="email" autocomplete="email" required placeholder="you@example.com"/>
+      ${submitButton(isBusy(page, 'email-link'), 'Email me a sign-in link', 'Sending…')}
     </form>
     <p class="fine-print">Your sign-in stays securely saved on this PC and refreshes automatically.</p>
     <details class="certification-access">
@@ -31,12 +43,12 @@ export function startScreenMarkup(message?: string, messageKind?: 'error'): stri
       <div class="password-sign-in">
         <h3>Reviewer sign-in</h3>
         <p class="small">Use the test account supplied in the notes of the store submission.</p>
-        <form id="password-form" class="auth-form">
+        <form id="password-form" class="auth-form" @submit=${submitted((form) => void signInWithPasswordForm(app, form))}>
           <label for="password-email">Test account email</label>
-          <input id="password-email" name="email" type="email" autocomplete="username" required placeholder="reviewer@example.com" />
+          <input id="password-email" name="email" type="email" autocomplete="username" required placeholder="reviewer@example.com"/>
           <label for="password">Password</label>
-          <input id="password" name="password" type="password" autocomplete="current-password" required />
-          <button type="submit" class="primary-button wide arrow-button">Sign in and open the workspace<span aria-hidden="true">→</span></button>
+          <input id="password" name="password" type="password" autocomplete="current-password" required/>
+          ${submitButton(isBusy(page, 'password-sign-in'), 'Sign in and open the workspace', 'Signing in…')}
         </form>
       </div>
     </details>

@@ -1,8 +1,18 @@
 // One card per action: its number, name and description, its fields by type,
-// and the move and remove buttons.
-import { findActionDefinition, type FieldDefinition, type ProjectAction } from '../../core';
-import { escapeHtml } from '../escape';
-import { helpMarkMarkup } from '../help-mark';
+// and the move and remove buttons. Written without white space between tags:
+// a long project has thousands of them, each one more node to build.
+import { html, nothing } from 'lit-html';
+import { live } from 'lit-html/directives/live.js';
+import type { App } from '../../app/app';
+import { moveAction, removeAction, setActionParam } from '../../app/editor';
+import type { FieldElement } from '../../app/state';
+import {
+  findActionDefinition,
+  type ActionDefinition,
+  type FieldDefinition,
+  type ProjectAction,
+} from '../../core';
+import { helpMarkView } from '../help-mark';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
 export function fieldHelp(field: FieldDefinition, description: string): string {
@@ -15,58 +25,63 @@ export function fieldHelp(field: FieldDefinition, description: string): string {
   return help === '' ? description : help;
 }
 
-function fieldControl(
-  field: FieldDefinition,
-  action: ProjectAction,
-  id: string,
-  help: string,
-): string {
-  const value = action.params[field.key] ?? '';
-  const common = `id="${id}" data-action-field="${escapeHtml(field.key)}" data-action-id="${escapeHtml(action.id)}" title="${escapeHtml(help)}"`;
-  if (field.type === 'select') {
-    const options = (field.options ?? [])
-      .map((option) => {
-        const selected = option === value ? ' selected' : '';
-        return `<option value="${escapeHtml(option)}"${selected}>${escapeHtml(option)}</option>`;
-      })
-      .join('');
-    return `<select ${common}>${options}</select>`;
-  }
-  const placeholder = `placeholder="${escapeHtml(field.placeholder ?? field.label)}"`;
-  if (field.type === 'textarea') {
-    return `<textarea ${common} ${placeholder} rows="3">${escapeHtml(value)}</textarea>`;
-  }
-  const inputMode = field.type === 'number' ? 'decimal' : 'text';
-  return `<input type="text" ${common} ${placeholder} inputmode="${inputMode}" value="${escapeHtml(value)}" />`;
+interface FieldContext {
+  app: App;
+  action: ProjectAction;
+  field: FieldDefinition;
+  id: string;
+  help: string;
 }
 
-export function actionCardMarkup(action: ProjectAction, index: number, count: number): string {
+/** Typing stores the value without a render; the field already shows it. */
+function stored({ app, action, field }: FieldContext) {
+  return (event: Event) =>
+    setActionParam(app.page, action.id, field.key, (event.target as FieldElement).value);
+}
+
+/** "Insert into field" puts the variable into the field clicked last. */
+function focused(app: App) {
+  return (event: FocusEvent) => {
+    app.page.lastFocusedField = event.target as FieldElement;
+  };
+}
+
+// Values are bound with `live`: a field is written only when state holds
+// something else than the field shows, so a render never sets older text or
+// moves the caret of a field being typed into.
+function fieldControl(context: FieldContext) {
+  const { app, action, field, id, help } = context;
+  const value = action.params[field.key] ?? '';
+  if (field.type === 'select') {
+    const options = field.options ?? [];
+    // A value no option holds shows the first option, as a new select would.
+    const shown = options.includes(value) ? value : (options[0] ?? '');
+    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
+  }
+  const placeholder = field.placeholder ?? field.label;
+  if (field.type === 'textarea') {
+    return html`<textarea id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} placeholder=${placeholder} rows="3" .value=${live(value)} @input=${stored(context)} @focus=${focused(app)}></textarea>`;
+  }
+  return html`<input type="text" id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} placeholder=${placeholder} inputmode=${field.type === 'number' ? 'decimal' : 'text'} .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} />`;
+}
+
+function fieldView(
+  app: App,
+  action: ProjectAction,
+  definition: ActionDefinition,
+  field: FieldDefinition,
+  index: number,
+) {
+  const id = `action-${index}-${field.key}`;
+  const help = fieldHelp(field, definition.description);
+  const context = { app, action, field, id, help };
+  return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}</div>`;
+}
+
+export function actionCardView(app: App, action: ProjectAction, index: number, count: number) {
   const definition = findActionDefinition(action.kind);
   // Only an old project file can bring an unknown kind; it has no card but still counts.
-  if (!definition) return '';
-  const fields = definition.fields
-    .map((field) => {
-      const id = `action-${index}-${field.key}`;
-      const help = fieldHelp(field, definition.description);
-      const wide = field.type === 'textarea' ? ' field-wide' : '';
-      return (
-        `<div class="field${wide}"><div class="field-label"><label for="${id}">${escapeHtml(field.label)}</label>` +
-        `${helpMarkMarkup(field.label, help)}</div>${fieldControl(field, action, id, help)}</div>`
-      );
-    })
-    .join('');
-  const id = escapeHtml(action.id);
-  // Written without white space between tags: a long project has thousands of
-  // them, and each would be one more text node to parse and lay out.
-  const first = index === 0 ? ' disabled' : '';
-  const last = index === count - 1 ? ' disabled' : '';
-  return (
-    `<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span>` +
-    `<div class="action-card-title"><strong>${escapeHtml(definition.name)}</strong><p>${escapeHtml(definition.description)}</p></div>` +
-    `<div class="card-buttons">` +
-    `<button type="button" class="icon-button" data-move-action="${id}" data-direction="-1" aria-label="Move action up"${first}>↑</button>` +
-    `<button type="button" class="icon-button" data-move-action="${id}" data-direction="1" aria-label="Move action down"${last}>↓</button>` +
-    `<button type="button" class="icon-button" data-remove-action="${id}" aria-label="Remove action">×</button>` +
-    `</div></div>${fields === '' ? '' : `<div class="field-grid">${fields}</div>`}</li>`
-  );
+  if (!definition) return nothing;
+  const fields = definition.fields;
+  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p></div><div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
 }

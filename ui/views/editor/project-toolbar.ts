@@ -1,68 +1,98 @@
 // The three numbered steps above the form: files, build, cloud backup.
-import { escapeHtml } from '../escape';
+import { html, nothing, type TemplateResult } from 'lit-html';
+import { isBusy, type App } from '../../app/app';
+import { backUpProject } from '../../app/cloud-backup';
+import { exportProject, importProject, importProjectFile } from '../../app/project-files';
+import type { BuildMode, BusyButton } from '../../app/state';
 
 export function actionCountText(count: number): string {
   return count === 1 ? '1 action' : `${count} actions`;
 }
 
-/** The Sign button, or in the local workspace the way to an account. */
-export function signButtonMarkup(localWorkspace: boolean, extraClass = ''): string {
-  const label = localWorkspace ? 'Sign in to sign &amp; export' : 'Sign &amp; stage';
-  return `<button type="submit" class="primary-button arrow-button ${extraClass}" data-build-mode="sign">${label}<span aria-hidden="true">→</span></button>`;
+type BuildRow = 'toolbar' | 'build-bar';
+
+/** A submit button of the form; the form's submit handler runs the build it names. */
+export function buildButton(app: App, mode: BuildMode, row: BuildRow, extraClass = '') {
+  const busy: BusyButton = `${mode}-${row}`;
+  const disabled = isBusy(app.page, busy);
+  if (mode === 'validate') {
+    const label = row === 'toolbar' ? '✓ Validate' : 'Validate';
+    return html`<button type="submit" class="secondary-button" data-build-mode="validate" data-busy=${busy} ?disabled=${disabled}>${label}</button>`;
+  }
+  // In the local workspace the Sign button leads to an account.
+  const label = app.page.localWorkspace ? 'Sign in to sign & export' : 'Sign & stage';
+  return html`<button type="submit" class=${`primary-button arrow-button ${extraClass}`} data-build-mode="sign" data-busy=${busy} ?disabled=${disabled}>${label}<span aria-hidden="true">→</span></button>`;
 }
 
-function stepMarkup(
+function stepView(
   number: number,
   title: string,
   line: string,
-  buttons: string,
+  buttons: TemplateResult,
   highlighted = false,
-): string {
-  return `<div class="step${highlighted ? ' highlighted' : ''}">
+) {
+  return html`<div class=${highlighted ? 'step highlighted' : 'step'}>
     <span class="step-number">${number}</span>
-    <div class="step-text"><strong>${escapeHtml(title)}</strong><p class="small">${escapeHtml(line)}</p></div>
+    <div class="step-text"><strong>${title}</strong><p class="small">${line}</p></div>
     <div class="step-buttons">${buttons}</div>
   </div>`;
 }
 
-const STEP_LINK = '<div class="step-link" aria-hidden="true">↓</div>';
+const STEP_LINK = html`<div class="step-link" aria-hidden="true">↓</div>`;
 
-export function projectToolbarMarkup(
-  count: number,
-  localWorkspace: boolean,
-  cloudSaved: boolean,
-): string {
-  const files = stepMarkup(
+function cloudStepView(app: App) {
+  const saved = app.page.cloudSavedAt !== undefined;
+  const saving = isBusy(app.page, 'cloud-backup');
+  const label = saving
+    ? '☁ Saving…'
+    : saved
+      ? '✓ Project saved to cloud'
+      : '☁ Save project to cloud';
+  return html`${STEP_LINK}${stepView(
+    3,
+    'Save the project to cloud',
+    'Keep an editable cloud copy after the iPhone-ready shortcut is staged.',
+    html`<button type="button" class=${saved ? 'secondary-button cloud-button cloud-saved' : 'secondary-button cloud-button'} id="save-cloud-button" title="Back up this editable project after signing and staging the installable iPhone Shortcut." ?disabled=${saving} @click=${() => void backUpProject(app)}>${label}</button>`,
+  )}`;
+}
+
+export function projectToolbarView(app: App) {
+  const page = app.page;
+  // Outside the host Import opens this hidden chooser; inside it, the host's dialog.
+  const chooseFile = (event: Event) => {
+    const chooser = (event.currentTarget as HTMLElement)
+      .closest('.workspace-toolbar')
+      ?.querySelector<HTMLInputElement>('#project-file-input');
+    void importProject(app, () => chooser?.click());
+  };
+  const chosen = (event: Event) => {
+    const chooser = event.currentTarget as HTMLInputElement;
+    const file = chooser.files?.[0];
+    // Cleared, so choosing the same file again is a change too.
+    chooser.value = '';
+    if (file) void importProjectFile(app, file);
+  };
+  const files = stepView(
     1,
     'Open or share a project',
     'Import an existing project, or export this editable project as a backup.',
-    `<button type="button" class="secondary-button" id="import-project-button">↓ Import</button>
-     <button type="button" class="secondary-button" id="export-project-button">↑ Export</button>`,
+    html`<button type="button" class="secondary-button" id="import-project-button" @click=${chooseFile}>↓ Import</button>
+      <button type="button" class="secondary-button" id="export-project-button" @click=${() => void exportProject(app)}>↑ Export</button>`,
   );
-  const build = stepMarkup(
+  const build = stepView(
     2,
     'Build, sign & stage for iPhone',
     'Validate the actions, then create the installable Apple Shortcut.',
-    `<button type="submit" class="secondary-button" data-build-mode="validate">✓ Validate</button>
-     ${signButtonMarkup(localWorkspace)}`,
+    html`${buildButton(app, 'validate', 'toolbar')}
+      ${buildButton(app, 'sign', 'toolbar')}`,
     true,
   );
-  const cloudLabel = cloudSaved ? '✓ Project saved to cloud' : '☁ Save project to cloud';
-  const cloud = localWorkspace
-    ? ''
-    : STEP_LINK +
-      stepMarkup(
-        3,
-        'Save the project to cloud',
-        'Keep an editable cloud copy after the iPhone-ready shortcut is staged.',
-        `<button type="button" class="secondary-button cloud-button${cloudSaved ? ' cloud-saved' : ''}" id="save-cloud-button" title="Back up this editable project after signing and staging the installable iPhone Shortcut.">${cloudLabel}</button>`,
-      );
-  return `<section class="workspace-toolbar" aria-label="Project and build controls">
+  return html`<section class="workspace-toolbar" aria-label="Project and build controls">
     <div class="toolbar-heading">
       <div><h3>Project workflow</h3><p class="small">Work from top to bottom. Each step prepares the next one.</p></div>
-      <span class="pill">${actionCountText(count)}</span>
+      <span class="pill">${actionCountText(page.projectActions.length)}</span>
     </div>
-    ${files}${STEP_LINK}${build}${cloud}
-    <input type="file" id="project-file-input" accept=".json,application/json" hidden />
+    ${files}${STEP_LINK}${build}${page.localWorkspace ? nothing : cloudStepView(app)}
+    <input type="file" id="project-file-input" accept=".json,application/json" hidden @change=${chosen} />
   </section>`;
 }

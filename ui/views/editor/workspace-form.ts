@@ -1,92 +1,136 @@
 // The workspace form: toolbar, name, workflow selects, the action picker,
 // the variable toolbar, the action cards and the build bar.
-import { definedVariables } from '../../app/editor';
+import { html, nothing } from 'lit-html';
+import { live } from 'lit-html/directives/live.js';
+import { repeat } from 'lit-html/directives/repeat.js';
+import type { App } from '../../app/app';
+import { runBuild } from '../../app/build';
+import {
+  addAction,
+  definedVariables,
+  insertVariable,
+  setInputType,
+  setShowInShareSheet,
+} from '../../app/editor';
 import { nameFieldText } from '../../app/project';
-import type { PageState } from '../../app/state';
-import { ACTION_CATEGORIES, ActionCatalogue } from '../../core';
-import { escapeHtml } from '../escape';
-import { helpMarkMarkup } from '../help-mark';
-import { actionCardMarkup } from './action-card';
-import { projectToolbarMarkup, signButtonMarkup } from './project-toolbar';
+import type { BusyButton } from '../../app/state';
+import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
+import { helpMarkView } from '../help-mark';
+import { actionCardView } from './action-card';
+import { buildButton, projectToolbarView } from './project-toolbar';
 
-function labelled(id: string, label: string, help: string): string {
-  return `<div class="field-label"><label for="${id}">${escapeHtml(label)}</label>${helpMarkMarkup(label, help)}</div>`;
+function labelled(id: string, label: string, help: string) {
+  return html`<div class="field-label"><label for=${id}>${label}</label>${helpMarkView(label, help)}</div>`;
 }
 
-function optionMarkup(value: string, text: string, selected: boolean): string {
-  return `<option value="${escapeHtml(value)}"${selected ? ' selected' : ''}>${escapeHtml(text)}</option>`;
-}
+/** The kind the picker offers first: it shows that one again after every render. */
+const FIRST_KIND =
+  ActionCatalogue.find((definition) => definition.category === ACTION_CATEGORIES[0])?.kind ?? '';
 
 /** One group per category in catalogue order, each with its kinds in catalogue order. */
-function actionPickerMarkup(): string {
-  const groups = ACTION_CATEGORIES.map((category) => {
-    const options = ActionCatalogue.filter((definition) => definition.category === category)
-      .map((definition) => optionMarkup(definition.kind, definition.name, false))
-      .join('');
-    return `<optgroup label="${escapeHtml(category)}">${options}</optgroup>`;
-  }).join('');
-  return `<select id="new-action-kind" aria-label="Action type">${groups}</select>`;
+const PICKER_GROUPS = ACTION_CATEGORIES.map(
+  (category) =>
+    html`<optgroup label=${category}>${ActionCatalogue.filter((definition) => definition.category === category).map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
+);
+
+function selectedValue(event: Event): string {
+  return (event.currentTarget as HTMLSelectElement).value;
 }
 
-function variableToolbarMarkup(page: PageState): string {
-  const names = definedVariables(page);
-  if (names.length === 0) {
-    return '<p class="variable-hint">Add a Set Variable action to reuse values later in the stack.</p>';
-  }
-  const options = names.map((name) => optionMarkup(name, name, false)).join('');
-  return `<div class="variable-toolbar">
-    <label for="variable-picker">Insert variable</label>
-    <select id="variable-picker">${options}</select>
-    <button type="button" class="secondary-button" id="insert-variable-button">Insert into field</button>
+function pickedFrom(event: Event, selector: string): string {
+  const form = (event.currentTarget as HTMLElement).closest('form');
+  return form?.querySelector<HTMLSelectElement>(selector)?.value ?? '';
+}
+
+function actionsHeadingView(app: App) {
+  const count = app.page.projectActions.length;
+  return html`<div class="actions-heading">
+    <div class="heading-text"><span class="field-label">Actions</span> <span class="small">${count} in this shortcut</span></div>
+    <select id="new-action-kind" aria-label="Action type" .value=${live(FIRST_KIND)}>${PICKER_GROUPS}</select>
+    <button type="button" class="secondary-button" id="add-action-button" @click=${(event: Event) => addAction(app, pickedFrom(event, '#new-action-kind') || 'text')}>+ Add action</button>
   </div>`;
 }
 
-function actionListMarkup(page: PageState): string {
-  const actions = page.projectActions;
-  if (actions.length === 0) return '<div class="empty-actions">Add an action to begin.</div>';
-  const cards = actions.map((action, index) => actionCardMarkup(action, index, actions.length));
-  return `<ol class="action-list">${cards.join('')}</ol>`;
+function variableToolbarView(app: App) {
+  const names = definedVariables(app.page);
+  if (names.length === 0) {
+    return html`<p class="variable-hint">Add a Set Variable action to reuse values later in the stack.</p>`;
+  }
+  return html`<div class="variable-toolbar">
+    <label for="variable-picker">Insert variable</label>
+    <select id="variable-picker" .value=${live(names[0])}>${names.map((name) => html`<option value=${name}>${name}</option>`)}</select>
+    <button type="button" class="secondary-button" id="insert-variable-button" @click=${(event: Event) => insertVariable(app, pickedFrom(event, '#variable-picker'))}>Insert into field</button>
+  </div>`;
 }
 
-export function workspaceFormMarkup(page: PageState): string {
-  const count = page.projectActions.length;
+/**
+ * Cards keyed by action id, so a card whose action did not change keeps its
+ * elements; a hand-edited file may repeat an id, so repeats get their own key.
+ */
+function cardKeys(actions: readonly ProjectAction[]): string[] {
+  const seen = new Map<string, number>();
+  return actions.map((action) => {
+    const repeats = seen.get(action.id) ?? 0;
+    seen.set(action.id, repeats + 1);
+    return repeats === 0 ? action.id : `${action.id}\u0000${repeats}`;
+  });
+}
+
+function actionListView(app: App) {
+  const actions = app.page.projectActions;
+  if (actions.length === 0) return html`<div class="empty-actions">Add an action to begin.</div>`;
+  const keys = cardKeys(actions);
+  return html`<ol class="action-list">${repeat(
+    actions,
+    (_, index) => keys[index],
+    (action, index) => actionCardView(app, action, index, actions.length),
+  )}</ol>`;
+}
+
+function submittedBuild(app: App) {
+  return (event: SubmitEvent) => {
+    event.preventDefault();
+    const submitter = event.submitter as HTMLButtonElement | null;
+    const mode = submitter?.dataset.buildMode === 'sign' ? 'sign' : 'validate';
+    void runBuild(app, mode, submitter?.dataset.busy as BusyButton | undefined);
+  };
+}
+
+export function workspaceFormView(app: App) {
+  const page = app.page;
   const workflow = page.projectWorkflow;
-  return `<form id="shortcut-form" class="shortcut-form" novalidate>
-    ${projectToolbarMarkup(count, page.localWorkspace, page.cloudSavedAt !== undefined)}
+  return html`<form id="shortcut-form" class="shortcut-form" novalidate @submit=${submittedBuild(app)}>
+    ${projectToolbarView(app)}
     <div class="field">
       ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
-      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" value="${escapeHtml(nameFieldText(page))}" />
+      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" .value=${live(nameFieldText(page))} @input=${(event: Event) => (page.projectNameDraft = (event.currentTarget as HTMLInputElement).value)} />
     </div>
     <div class="field-grid">
       <div class="field">
         ${labelled('workflow-input-type', 'Receives input', 'Choose Text when the shortcut should accept a message or other text from Share Sheet or an automation.')}
-        <select id="workflow-input-type">
-          ${optionMarkup('Nothing', 'Nothing', workflow.inputType === 'Nothing')}
-          ${optionMarkup('Text', 'Text', workflow.inputType === 'Text')}
+        <select id="workflow-input-type" .value=${live(workflow.inputType)} @change=${(event: Event) => setInputType(page, selectedValue(event))}>
+          <option value="Nothing" ?selected=${workflow.inputType === 'Nothing'}>Nothing</option>
+          <option value="Text" ?selected=${workflow.inputType === 'Text'}>Text</option>
         </select>
       </div>
       <div class="field">
         ${labelled('workflow-share-sheet', 'iPhone access', 'Share Sheet lets you send selected text into this shortcut from apps such as Messages, Safari, and Notes.')}
-        <select id="workflow-share-sheet">
-          ${optionMarkup('no', 'Run normally or by automation', !workflow.showInShareSheet)}
-          ${optionMarkup('yes', 'Show in Share Sheet', workflow.showInShareSheet)}
+        <select id="workflow-share-sheet" .value=${live(workflow.showInShareSheet ? 'yes' : 'no')} @change=${(event: Event) => setShowInShareSheet(page, selectedValue(event))}>
+          <option value="no" ?selected=${!workflow.showInShareSheet}>Run normally or by automation</option>
+          <option value="yes" ?selected=${workflow.showInShareSheet}>Show in Share Sheet</option>
         </select>
       </div>
     </div>
-    <div class="actions-heading">
-      <div class="heading-text"><span class="field-label">Actions</span> <span class="small">${count} in this shortcut</span></div>
-      ${actionPickerMarkup()}
-      <button type="button" class="secondary-button" id="add-action-button">+ Add action</button>
-    </div>
-    ${variableToolbarMarkup(page)}
-    ${actionListMarkup(page)}
+    ${actionsHeadingView(app)}
+    ${variableToolbarView(app)}
+    ${actionListView(app)}
     <div class="build-bar">
       <div class="build-bar-text">
         <strong>Finished editing?</strong>
         <span class="small">Validate locally first, then sign for iPhone when it’s ready.</span>
       </div>
-      <button type="submit" class="secondary-button" data-build-mode="validate">Validate</button>
-      ${signButtonMarkup(page.localWorkspace)}
+      ${buildButton(app, 'validate', 'build-bar')}
+      ${buildButton(app, 'sign', 'build-bar')}
     </div>
   </form>`;
 }

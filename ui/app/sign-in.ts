@@ -1,10 +1,9 @@
 // The two sign-in forms and leaving the workspace.
-import type { App } from '../app/app';
-import { showState } from '../app/app';
-import { errorText } from '../app/error-text';
+import { trackEvent } from '../cloud/analytics';
 import { trimWhiteSpace } from '../core';
 import { isNativeHost } from '../host/native-host';
-import { trackEvent } from './analytics';
+import { endBusy, showState, startBusy, type App } from './app';
+import { errorText } from './error-text';
 
 /** Where the mailed link returns: the deep-link scheme inside the host, the page outside. */
 export function emailRedirectAddress(): string {
@@ -16,18 +15,11 @@ function formText(form: HTMLFormElement, name: string): string {
   return typeof value === 'string' ? value : '';
 }
 
-function markBusy(form: HTMLFormElement, label: string): void {
-  const button = form.querySelector<HTMLButtonElement>('button[type="submit"]');
-  if (!button) return;
-  button.disabled = true;
-  button.textContent = label;
-}
-
 /** Submit of the e-mail form: asks the backend to mail a one-time link. */
 export async function signInWithEmailLink(app: App, form: HTMLFormElement): Promise<void> {
   const email = trimWhiteSpace(formText(form, 'email'));
   if (email === '') return;
-  markBusy(form, 'Sending…');
+  startBusy(app, 'email-link');
   let failure: string | undefined;
   try {
     const { error } = await app.cloud.auth.signInWithOtp({
@@ -38,6 +30,7 @@ export async function signInWithEmailLink(app: App, form: HTMLFormElement): Prom
   } catch (thrown) {
     failure = errorText(thrown);
   }
+  endBusy(app.page, 'email-link');
   if (failure !== undefined) {
     app.page.emailDialogOpen = false;
     showState(app, { kind: 'error', message: failure });
@@ -53,9 +46,9 @@ export async function signInWithPasswordForm(app: App, form: HTMLFormElement): P
   const email = trimWhiteSpace(formText(form, 'email'));
   const password = formText(form, 'password');
   if (email === '' || password === '') return;
-  markBusy(form, 'Signing in…');
   app.page.localWorkspace = false;
   app.page.passwordSignIn = true;
+  startBusy(app, 'password-sign-in');
   let failure: string | undefined;
   try {
     const { error } = await app.cloud.auth.signInWithPassword({ email, password });
@@ -63,6 +56,8 @@ export async function signInWithPasswordForm(app: App, form: HTMLFormElement): P
   } catch (thrown) {
     failure = errorText(thrown);
   }
+  endBusy(app.page, 'password-sign-in');
+  // Success renders through the SIGNED_IN announcement, which opens the workspace.
   if (failure === undefined) return;
   app.page.passwordSignIn = false;
   showState(app, { kind: 'signed-out', message: failure, messageKind: 'error' });

@@ -1,11 +1,10 @@
 // The boot sequence, the session check, the deep-link callback and the
 // reaction to the client's auth-state announcements.
-import type { App } from '../app/app';
-import { showState } from '../app/app';
-import { errorText } from '../app/error-text';
-import { OPENING_MESSAGE } from '../identity';
+import { trackOncePerVersion } from '../cloud/analytics';
 import { isNativeHost, loadHostApi } from '../host/native-host';
-import { trackOncePerVersion } from './analytics';
+import { OPENING_MESSAGE } from '../identity';
+import { showState, type App } from './app';
+import { errorText } from './error-text';
 
 /** The boot sequence: at start and by "Try again". */
 export async function startApp(app: App): Promise<void> {

@@ -2,21 +2,10 @@
 import { describe, expect, it } from 'vitest';
 import { fakeSession } from '../testing/fake-cloud';
 import { startTestPage } from '../testing/start-test-page';
-import { escapeHtml } from './escape';
 
 const HOSTILE = `<img src=x onerror="alert(1)">'&"`;
 
-describe('escapeHtml', () => {
-  it.each([
-    ['plain', 'plain'],
-    ['a & b', 'a &amp; b'],
-    ['<b>', '&lt;b&gt;'],
-    [`it's "quoted"`, 'it&#39;s &quot;quoted&quot;'],
-    ['&amp;', '&amp;amp;'],
-  ])('escapes %s', (text, expected) => {
-    expect(escapeHtml(text)).toBe(expected);
-  });
-
+describe('user text on screen', () => {
   it('shows markup and quotes in names, messages and ids literally, in text and attributes', async () => {
     const page = await startTestPage();
     page.app.page.projectName = HOSTILE;
