@@ -1,6 +1,6 @@
 // The workspace form: toolbar, name, workflow selects, the action picker,
 // the variable toolbar, the action cards and the build bar.
-import { html, nothing } from 'lit-html';
+import { html } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import { repeat } from 'lit-html/directives/repeat.js';
 import type { App } from '../../app/app';
