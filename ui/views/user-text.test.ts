@@ -2,6 +2,8 @@
 import { describe, expect, it } from 'vitest';
 import { fakeSession } from '../testing/fake-cloud';
 import { startTestPage } from '../testing/start-test-page';
+import { fieldOf, nameField, notices, startWorkspace } from '../testing/workspace-page';
+import { applyImportedProject } from '../app/project-files';
 
 const HOSTILE = `<img src=x onerror="alert(1)">'&"`;
 
@@ -37,4 +39,29 @@ describe('user text on screen', () => {
       expect(page.text()).toContain(HOSTILE);
     }
   });
+
+  it.each([`<img src=x onerror="document.title='owned'">`, `"><b>x</b>`])(
+    'shows %s from an imported file as the same text in the name field, a card and the notice',
+    async (hostile) => {
+      const page = await startWorkspace();
+      const title = document.title;
+      applyImportedProject(
+        page.app,
+        JSON.stringify({
+          format: 'quillmoor-shortcut-project',
+          version: 2,
+          name: hostile,
+          workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
+          actions: [{ id: 'h', kind: 'text', params: { text: hostile } }],
+        }),
+      );
+      expect(nameField(page).value).toBe(hostile);
+      expect(fieldOf(page, 'h', 'text').value).toBe(hostile);
+      expect(notices(page)).toEqual([
+        { kind: 'success', text: `Imported “${hostile}” with 1 actions.` },
+      ]);
+      expect(page.root.querySelectorAll('img, b')).toHaveLength(0);
+      expect(document.title).toBe(title);
+    },
+  );
 });

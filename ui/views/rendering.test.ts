@@ -1,0 +1,161 @@
+// @vitest-environment happy-dom
+// What a render keeps and what it gives back from state: kept cards, values
+// that are never set back, buttons whose operation ended, handlers bound once.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { FakeCloud, settle } from '../testing/fake-cloud';
+import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
+import { startTestPage, type TestPage } from '../testing/start-test-page';
+import { action, fieldOf, startWorkspace, typeInto } from '../testing/workspace-page';
+
+beforeEach(() => localStorage.clear());
+afterEach(() => {
+  removeFakeBridge();
+  vi.restoreAllMocks();
+});
+
+const cards = (page: TestPage) => [...page.root.querySelectorAll<HTMLElement>('.action-card')];
+const three = () => [action('a', 'text'), action('b', 'comment'), action('c', 'wait')];
+
+describe('the action list keyed by action', () => {
+  it.each<[string, (page: TestPage) => void, string[]]>([
+    [
+      'adding',
+      (page) => page.root.querySelector<HTMLElement>('#add-action-button')!.click(),
+      ['a', 'b', 'c'],
+    ],
+    [
+      'moving',
+      (page) =>
+        cards(page)[0].querySelector<HTMLElement>('[aria-label="Move action down"]')!.click(),
+      ['b', 'a', 'c'],
+    ],
+    [
+      'removing',
+      (page) => cards(page)[1].querySelector<HTMLElement>('[aria-label="Remove action"]')!.click(),
+      ['a', 'c'],
+    ],
+  ])('keeps the elements of the cards it did not change when %s', async (_, edit, kept) => {
+    const page = await startWorkspace({ actions: three() });
+    const before = new Map(cards(page).map((card, index) => [['a', 'b', 'c'][index], card]));
+    edit(page);
+    for (const id of kept) {
+      expect(fieldOf(page, id, id === 'c' ? 'seconds' : 'text').closest('.action-card')).toBe(
+        before.get(id),
+      );
+    }
+    // Numbers, labels and the first and last move buttons follow the new order.
+    const numbers = cards(page).map((card) => card.querySelector('.step-number')!.textContent);
+    expect(numbers).toEqual(cards(page).map((_, index) => String(index + 1)));
+    const [first, last] = [cards(page)[0], cards(page).at(-1)!];
+    expect(first.querySelector<HTMLButtonElement>('[aria-label="Move action up"]')!.disabled).toBe(
+      true,
+    );
+    expect(
+      first.querySelector<HTMLButtonElement>('[aria-label="Move action down"]')!.disabled,
+    ).toBe(false);
+    expect(last.querySelector<HTMLButtonElement>('[aria-label="Move action down"]')!.disabled).toBe(
+      true,
+    );
+    for (const label of page.root.querySelectorAll<HTMLLabelElement>('.action-card label')) {
+      expect(page.root.querySelector(`#${label.htmlFor}`)?.closest('.action-card')).toBe(
+        label.closest('.action-card'),
+      );
+    }
+  });
+
+  it('gives cards of a repeated id their own elements, and keeps each one', async () => {
+    const page = await startWorkspace({
+      actions: [action('x', 'text', { text: 'one' }), action('x', 'text', { text: 'two' })],
+    });
+    const texts = () =>
+      cards(page).map(
+        (card) => card.querySelector<HTMLTextAreaElement>('[data-action-field="text"]')!.value,
+      );
+    expect(texts()).toEqual(['one', 'two']);
+    page.app.screen.render();
+    expect(texts()).toEqual(['one', 'two']);
+  });
+});
+
+describe('field values', () => {
+  it('never sets typed text back, and shows a value that state changed', async () => {
+    const page = await startWorkspace({ actions: three() });
+    const field = fieldOf<HTMLTextAreaElement>(page, 'a', 'text');
+    typeInto(field, 'Typed');
+    field.setSelectionRange(2, 2);
+    page.app.screen.render();
+    expect(field.value).toBe('Typed');
+    expect(field.selectionStart).toBe(2);
+
+    page.app.page.projectActions[0].params.text = 'From state';
+    page.app.screen.render();
+    expect(fieldOf(page, 'a', 'text').value).toBe('From state');
+  });
+
+  it('puts the workflow selects back to what state holds', async () => {
+    const page = await startWorkspace();
+    const select = page.root.querySelector<HTMLSelectElement>('#workflow-input-type')!;
+    select.value = 'Text';
+    page.app.screen.render();
+    expect(select.value).toBe('Nothing');
+  });
+});
+
+describe('busy buttons', () => {
+  it('keeps a build button disabled across other renders until its build ends, and only that one', async () => {
+    let answer: (value: unknown) => void = () => undefined;
+    installFakeBridge({
+      commands: { save_unsigned_shortcut: () => new Promise((resolve) => (answer = resolve)) },
+    });
+    const page = await startWorkspace({ actions: [action('a', 'text', { text: 'Hi' })] });
+    const button = (selector: string) => page.root.querySelector<HTMLButtonElement>(selector)!;
+    await page.click('.build-bar [data-build-mode="validate"]');
+    await page.click('#add-action-button');
+    expect(button('.build-bar [data-build-mode="validate"]').disabled).toBe(true);
+    expect(button('.workspace-toolbar [data-build-mode="validate"]').disabled).toBe(false);
+
+    answer({ path: '/home/ann/Downloads/x.unsigned.shortcut' });
+    await settle();
+    expect(button('.build-bar [data-build-mode="validate"]').disabled).toBe(false);
+  });
+
+  it.each([
+    ['a refused request', { message: 'Email rate limit exceeded' }, 'error'],
+    ['a mailed link', null, 'signed-out'],
+  ])('gives the e-mail button back its label after %s', async (_, error, screen) => {
+    const cloud = new FakeCloud();
+    cloud.auth.signInWithOtp = async () => ({ data: {}, error }) as never;
+    const page = await startTestPage(cloud);
+    await page.submit('#magic-link-form', { email: 'ann@example.com' });
+    expect(page.app.page.uiState.kind).toBe(screen);
+    if (screen === 'error') await page.click('#retry-button');
+    const submit = page.root.querySelector<HTMLButtonElement>(
+      '#magic-link-form button[type="submit"]',
+    )!;
+    expect(submit.disabled).toBe(false);
+    expect(submit.textContent).toBe('Email me a sign-in link→');
+  });
+
+  it('keeps what was typed into the start screen while it stays', async () => {
+    const page = await startTestPage();
+    page.root.querySelector<HTMLInputElement>('#email')!.value = 'ann@example.com';
+    await page.click('#telemetry-toggle');
+    expect(page.root.querySelector<HTMLInputElement>('#email')!.value).toBe('ann@example.com');
+  });
+});
+
+describe('handlers', () => {
+  it('run once per click however many renders came before', async () => {
+    const page = await startWorkspace({ actions: three() });
+    for (let render = 0; render < 25; render += 1) page.app.screen.render();
+    await page.click('#add-action-button');
+    expect(page.app.page.projectActions).toHaveLength(4);
+    cards(page)[0].querySelector<HTMLElement>('[aria-label="Remove action"]')!.click();
+    expect(page.app.page.projectActions.map((a) => a.id).slice(0, 2)).toEqual(['b', 'c']);
+    const before = page.root.querySelector('#telemetry-toggle')!.textContent;
+    await page.click('#telemetry-toggle');
+    expect(page.root.querySelector('#telemetry-toggle')!.textContent).not.toBe(before);
+    await page.click('#telemetry-toggle');
+    expect(page.root.querySelector('#telemetry-toggle')!.textContent).toBe(before);
+  });
+});
