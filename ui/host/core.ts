@@ -1,5 +1,5 @@
 // Commands and host events: the core of the bridge.
-import { hostBridge, type HostBridge, type Unsubscribe } from './native-host';
+import { hostBridge, type HostBridge, type Unsubscribe } from './bridge';
 
 // Resolves with the command's success value; rejects with its error value unchanged.
 export function invokeCommand(name: string, args: Record<string, unknown> = {}): Promise<unknown> {

@@ -1,6 +1,6 @@
 // The start deep links and the new-deep-link event.
 import { listenHostEvent } from './core';
-import { hostBridge, type Unsubscribe } from './native-host';
+import { hostBridge, type Unsubscribe } from './bridge';
 
 // The host's event raised when it captures a deep link.
 export const NEW_DEEP_LINK_EVENT = 'new-deep-link';

@@ -1,5 +1,5 @@
 // The system's open-file dialog.
-import { hostBridge, type FileDialogOptions } from './native-host';
+import { hostBridge, type FileDialogOptions } from './bridge';
 
 // The chosen path (a list when `multiple` is on); undefined when the user cancels.
 export async function openFileDialog(

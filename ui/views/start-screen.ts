@@ -1,5 +1,6 @@
 // The start screen: the local workspace, the e-mail link and the reviewers' password form.
 import { html, nothing } from 'lit-html';
+import { live } from 'lit-html/directives/live.js';
 import { isBusy, type App } from '../app/app';
 import { signInWithEmailLink, signInWithPasswordForm } from '../app/sign-in';
 import { openLocalWorkspace } from '../app/transitions';
@@ -18,6 +19,8 @@ function submitButton(busy: boolean, label: string, busyLabel: string) {
   return html`<button type="submit" class="primary-button wide arrow-button" ?disabled=${busy}>${busy ? busyLabel : html`${label}<span aria-hidden="true">→</span>`}</button>`;
 }
 
+// The reviewers' section opens on request and closes again with every render,
+// so a refused password shows its notice with the section folded away.
 export function startScreenView(app: App, message?: string, messageKind?: 'error') {
   const page = app.page;
   return html`<section class="card auth-card">
@@ -38,7 +41,7 @@ export function startScreenView(app: App, message?: string, messageKind?: 'error
       ${submitButton(isBusy(page, 'email-link'), 'Email me a sign-in link', 'Sending…')}
     </form>
     <p class="fine-print">Your sign-in stays securely saved on this PC and refreshes automatically.</p>
-    <details class="certification-access">
+    <details class="certification-access" .open=${live(false)}>
       <summary>Microsoft Store certification access</summary>
       <div class="password-sign-in">
         <h3>Reviewer sign-in</h3>
