@@ -52,7 +52,6 @@ export {
   checkProject,
   checkActions,
   findingText,
-  findingsMessage,
   type ValidationReport,
   type ValidationFinding,
 } from './validate';

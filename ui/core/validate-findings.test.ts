@@ -3,13 +3,7 @@
 import { describe, expect, it } from 'vitest';
 import { createProject } from './catalogue';
 import type { ProjectAction, ProjectDocument, WorkflowSettings } from './types';
-import {
-  checkActions,
-  checkProject,
-  findingsMessage,
-  validateProject,
-  type ValidationFinding,
-} from './validate';
+import { checkActions, checkProject, validateProject, type ValidationFinding } from './validate';
 import { everyKindProject } from './validate-fixtures';
 import { buildFindings } from './validate-live';
 import { compileWorkflow } from './workflow';
@@ -170,10 +164,8 @@ describe('findings as records', () => {
     const compiled = document ?? compileWorkflow(checked);
     const { findings } = checkProject(checked, compiled);
     expect(findings).toEqual(lines.map(recordOf));
-    // The message is today's, character for character.
-    const message = lines.map(([line]) => line);
-    expect(validateProject(checked, compiled).errors).toEqual(message);
-    expect(findingsMessage(findings)).toBe(message.join(' '));
+    // The sentences of the message are today's, character for character.
+    expect(validateProject(checked, compiled).errors).toEqual(lines.map(([line]) => line));
   });
 
   it('leaves the document findings out when there is no document', () => {

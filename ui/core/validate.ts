@@ -46,11 +46,6 @@ export function findingText(finding: ValidationFinding): string {
     : `Action ${finding.actionIndex + 1}: ${finding.sentence}`;
 }
 
-/** The findings as the one message a build shows. */
-export function findingsMessage(findings: readonly ValidationFinding[]): string {
-  return findings.map(findingText).join(' ');
-}
-
 /**
  * Checks a project against the document compiled from it. Never throws: every
  * finding becomes a message, and the project is not changed.
