@@ -27,7 +27,7 @@ function edit(page: PageState, index: number, values: readonly string[]) {
 }
 
 describe('live check of 500 actions on an edit', () => {
-  // The last text action, so every action before it is checked the same way.
+  // Where the edited field stands does not matter: the whole project is checked.
   const lastText = (page: PageState) =>
     page.projectActions.map((action) => action.kind).lastIndexOf('text');
 

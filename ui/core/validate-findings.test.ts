@@ -4,8 +4,8 @@ import { describe, expect, it } from 'vitest';
 import { createProject } from './catalogue';
 import type { ProjectAction, ProjectDocument, WorkflowSettings } from './types';
 import { checkActions, checkProject, validateProject, type ValidationFinding } from './validate';
-import { everyKindProject } from './validate-fixtures';
-import { buildFindings } from './validate-live';
+import { everyKindProject, httpRequest as http } from './validate-fixtures';
+import { buildFindings, compiledFindings } from './validate-live';
 import { compileWorkflow } from './workflow';
 
 type Actions = Omit<ProjectAction, 'id'>[];
@@ -26,18 +26,6 @@ const SHARED: WorkflowSettings = {
 const NAME_RULE =
   'must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.';
 const text = (value: string) => ({ kind: 'text', params: { text: value } });
-const http = (params: Record<string, string>) => ({
-  kind: 'http-request',
-  params: {
-    method: 'POST',
-    url: 'https://a.example/p',
-    bodyType: 'JSON',
-    headers: '',
-    body: '{}',
-    saveAs: 'R',
-    ...params,
-  },
-});
 
 /**
  * A line of the message as it has always read, and the field it concerns. The
@@ -177,17 +165,6 @@ describe('findings as records', () => {
   });
 });
 
-/** What a build reports: the findings against the compiled document, or without one when the compiler refuses. */
-function reportedByBuild(checked: ProjectDocument): ValidationFinding[] {
-  let compiled: string;
-  try {
-    compiled = compileWorkflow(checked);
-  } catch {
-    return checkActions(checked);
-  }
-  return checkProject(checked, compiled).findings;
-}
-
 describe('buildFindings', () => {
   const malformed = { sentence: 'The generated Apple property list is malformed.' };
   const formatDate = (format: string, custom: string) => ({
@@ -214,12 +191,12 @@ describe('buildFindings', () => {
     ['an empty project', project([]), [{ sentence: 'Add at least one action.' }]],
   ])('finds what a build finds with %s', (_, checked, findings) => {
     expect(buildFindings(checked)).toEqual(findings);
-    expect(reportedByBuild(checked)).toEqual(findings);
+    expect(compiledFindings(checked)).toEqual(findings);
   });
 
   it.each(CASES)('finds what a build finds with %s', (_, make) => {
     const checked = make();
-    expect(buildFindings(checked)).toEqual(reportedByBuild(checked));
+    expect(buildFindings(checked)).toEqual(compiledFindings(checked));
   });
 
   it.each([

@@ -19,7 +19,11 @@ import { compileWorkflow } from './workflow';
  * made. Anything else is compiled and read as a build would.
  */
 export function buildFindings(project: ProjectDocument): ValidationFinding[] {
-  if (writesOnlyPlainText(project)) return checkActions(project);
+  return writesOnlyPlainText(project) ? checkActions(project) : compiledFindings(project);
+}
+
+/** The same findings the long way: always compiled and read. */
+export function compiledFindings(project: ProjectDocument): ValidationFinding[] {
   let compiled: string;
   try {
     compiled = compileWorkflow(project);
