@@ -2,12 +2,21 @@
 // Sign & stage (compile, validate, sign, stage in the cloud).
 import { trackEvent } from '../cloud/analytics';
 import { stageSignedBuild } from '../cloud/builds';
-import { compileWorkflow, sanitizeFileName, validateProject } from '../core';
+import {
+  checkActions,
+  checkProject,
+  compileWorkflow,
+  findingText,
+  sanitizeFileName,
+  type ProjectDocument,
+} from '../core';
 import { endBusy, showState, startBusy, type App } from './app';
 import { errorText } from './error-text';
 import { saveUnsignedFile, signShortcut } from './file-output';
+import { markBuildFindings } from './problem-marks';
+import { noticeError } from './problem-notice';
 import { currentDocument, takeNameField } from './project';
-import type { BuildMode, BusyButton, UiState } from './state';
+import type { BuildMode, BusyButton, PageState, UiState } from './state';
 import { SIGN_IN_INVITATION } from './transitions';
 
 export type { BuildMode } from './state';
@@ -36,11 +45,9 @@ export async function runBuild(
 
   let next: UiState;
   try {
-    const document = currentDocument(page);
-    compiled = compileWorkflow(document);
-    const report = validateProject(document, compiled);
-    if (!report.valid) throw new Error(report.errors.join(' '));
-    const count = report.actionCount;
+    const checked = compileAndCheck(page, currentDocument(page));
+    compiled = checked.compiled;
+    const count = checked.actionCount;
     trackEvent(app.cloud, 'validation_succeeded', { action_count: count, build_mode: mode });
 
     if (mode === 'sign' && page.localWorkspace) {
@@ -75,7 +82,8 @@ export async function runBuild(
       };
     }
   } catch (thrown) {
-    next = await failedBuildState(mode, session, stem, compiled, errorText(thrown));
+    const lines = thrown instanceof BuildFindings ? thrown.lines : [errorText(thrown)];
+    next = await failedBuildState(mode, session, stem, compiled, lines);
   }
   endBusy(page, button);
   showState(app, next);
@@ -84,13 +92,43 @@ export async function runBuild(
   }
 }
 
+/** A build's findings, one line each; the message is the lines joined. */
+class BuildFindings extends Error {
+  constructor(readonly lines: string[]) {
+    super(lines.join(' '));
+  }
+}
+
+/**
+ * Compiles and validates, and marks what the validator finds on the fields
+ * (or clears the marks when it finds nothing); throws the findings. A project
+ * the compiler refuses is marked with what can be found without a document.
+ */
+function compileAndCheck(
+  page: PageState,
+  document: ProjectDocument,
+): { compiled: string; actionCount: number } {
+  let compiled: string;
+  try {
+    compiled = compileWorkflow(document);
+  } catch (thrown) {
+    markBuildFindings(page, checkActions(document));
+    throw thrown;
+  }
+  const { findings, actionCount } = checkProject(document, compiled);
+  markBuildFindings(page, findings);
+  if (findings.length > 0) throw new BuildFindings(findings.map(findingText));
+  return { compiled, actionCount };
+}
+
 async function failedBuildState(
   mode: BuildMode,
   session: Extract<UiState, { kind: 'workspace' }>['session'],
   stem: string,
   compiled: string,
-  text: string,
+  lines: string[],
 ): Promise<UiState> {
+  const text = lines.join(' ');
   if (mode === 'sign' && compiled !== '' && text.startsWith(SIGNING_OUTAGE)) {
     try {
       const path = await saveUnsignedFile(stem, compiled);
@@ -107,6 +145,6 @@ async function failedBuildState(
       };
     }
   }
-  const lead = mode === 'sign' ? 'Shortcut was not staged. ' : 'Build needs attention. ';
-  return { kind: 'workspace', session, error: `${lead}${text}` };
+  const lead = mode === 'sign' ? 'Shortcut was not staged.' : 'Build needs attention.';
+  return { kind: 'workspace', session, ...noticeError(lead, lines) };
 }

@@ -1,8 +1,11 @@
 // Editing the project: actions, their fields, the workflow settings and
-// variable references. Typing stores values without a re-render.
+// variable references. Typing stores values without a re-render. Every edit
+// checks the project again while a build's marks are live; an edit that does
+// not re-render says whether the marks changed.
 import { trackOncePerVersion } from '../cloud/analytics';
 import { createAction, findActionDefinition, outputVariableField, trimWhiteSpace } from '../core';
 import { showNotice, type App } from './app';
+import { recheckProblems } from './problem-marks';
 import type { PageState } from './state';
 
 export const INSERT_TARGET_ERROR =
@@ -18,12 +21,14 @@ export function addAction(app: App, kind: string): void {
     action.params.url = 'https://';
   }
   page.projectActions = [...page.projectActions, action];
+  recheckProblems(page);
   trackOncePerVersion(app.cloud, 'first_action_added', { action_type: kind });
   app.screen.render();
 }
 
 export function removeAction(app: App, id: string): void {
   app.page.projectActions = app.page.projectActions.filter((action) => action.id !== id);
+  recheckProblems(app.page);
   app.screen.render();
 }
 
@@ -35,20 +40,32 @@ export function moveAction(app: App, id: string, direction: -1 | 1): void {
   const moved = [...actions];
   [moved[from], moved[to]] = [moved[to], moved[from]];
   app.page.projectActions = moved;
+  recheckProblems(app.page);
   app.screen.render();
 }
 
-export function setActionParam(page: PageState, id: string, key: string, value: string): void {
+/** Typing or a choice in an action's field; true when the marks changed. */
+export function setActionParam(page: PageState, id: string, key: string, value: string): boolean {
   const action = page.projectActions.find((candidate) => candidate.id === id);
-  if (action) action.params[key] = value;
+  if (!action) return false;
+  action.params[key] = value;
+  return recheckProblems(page);
 }
 
-export function setInputType(page: PageState, value: string): void {
+/** Typing in the name field, kept as a draft until a build, export or backup takes it. */
+export function setNameField(page: PageState, text: string): boolean {
+  page.projectNameDraft = text;
+  return recheckProblems(page);
+}
+
+export function setInputType(page: PageState, value: string): boolean {
   page.projectWorkflow.inputType = value;
+  return recheckProblems(page);
 }
 
-export function setShowInShareSheet(page: PageState, value: string): void {
+export function setShowInShareSheet(page: PageState, value: string): boolean {
   page.projectWorkflow.showInShareSheet = value === 'yes';
+  return recheckProblems(page);
 }
 
 /** The variables defined so far, in action order; empty names skipped, repeats kept. */

@@ -4,6 +4,7 @@ import { isNativeHost, loadHostApi } from '../host/native-host';
 import { showNotice, showState, type App } from './app';
 import { errorText } from './error-text';
 import { saveProjectFile } from './file-output';
+import { clearProblems } from './problem-marks';
 import { currentDocument, takeNameField } from './project';
 
 export async function exportProject(app: App): Promise<void> {
@@ -65,6 +66,7 @@ export function applyImportedProject(app: App, text: string): void {
   page.cloudProjectId = undefined;
   page.cloudSavedAt = undefined;
   page.imports += 1;
+  clearProblems(page);
   const current = page.uiState;
   const message = `Imported “${document.name}” with ${document.actions.length} actions.`;
   if (current.kind === 'workspace') {

@@ -8,6 +8,7 @@ import {
   type WorkflowSettings,
 } from '../core';
 import { OPENING_MESSAGE } from '../identity';
+import { NO_PROBLEMS, type ProblemMarks } from './problem-marks';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
 export interface LocalSession {
@@ -39,8 +40,18 @@ export type UiState =
       message?: string;
       warning?: string;
       error?: string;
+      /** A failed build's `error` in lines; see problem-notice.ts. */
+      errorLines?: ErrorLines;
     }
   | { kind: 'error'; message: string };
+
+/** `error` as its lead-in and the lines after it: `error` is all of them joined by spaces. */
+export interface ErrorLines {
+  readonly lead: string;
+  readonly lines: readonly string[];
+  /** The user asked to see every line. */
+  readonly showAll?: boolean;
+}
 
 export interface PageState {
   uiState: UiState;
@@ -66,6 +77,10 @@ export interface PageState {
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
+  /** The findings marked on the fields and cards; see problem-marks.ts. */
+  problems: ProblemMarks;
+  /** A build found problems, so every edit checks the project again. */
+  marksLive: boolean;
 }
 
 export function initialPageState(): PageState {
@@ -84,5 +99,7 @@ export function initialPageState(): PageState {
     emailDialogOpen: false,
     localWorkspace: false,
     passwordSignIn: false,
+    problems: NO_PROBLEMS,
+    marksLive: false,
   };
 }

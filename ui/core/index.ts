@@ -47,7 +47,15 @@ export { compileAction } from './compile-action';
 export { headerDictionary, jsonBodyDictionary } from './compile-http';
 export { healthTypeFilter } from './compile-health';
 export { compileWorkflow } from './workflow';
-export { validateProject, type ValidationReport } from './validate';
+export {
+  validateProject,
+  checkProject,
+  checkActions,
+  findingText,
+  type ValidationReport,
+  type ValidationFinding,
+} from './validate';
+export { buildFindings } from './validate-live';
 export { parseProject, MAX_PROJECT_ACTIONS } from './project-format';
 export { migrateProjectV1, type ProjectDocumentV1 } from './project-format-v1';
 export { serializeProject } from './project-format-serialize';

@@ -80,3 +80,19 @@ export function everyKindProject(
 ): ProjectDocument {
   return createProject('Every kind', everyKindActions(count), workflow);
 }
+
+/** A sound HTTP request action without its id, with `params` over its values. */
+export function httpRequest(params: Record<string, string>): Omit<ProjectAction, 'id'> {
+  return {
+    kind: 'http-request',
+    params: {
+      method: 'POST',
+      url: 'https://a.example/p',
+      bodyType: 'JSON',
+      headers: '',
+      body: '{}',
+      saveAs: 'R',
+      ...params,
+    },
+  };
+}

@@ -41,7 +41,7 @@ const KEY_CLOSED = 2;
 const STRING_OPENED = 3;
 
 /** Only characters XML 1.0 allows, surrogates paired, and no "]]>" (which text may not hold). */
-function hasPlainCharacters(text: string): boolean {
+export function hasPlainCharacters(text: string): boolean {
   return !NOT_XML_CHAR.test(text) && !hasLoneSurrogate(text) && !text.includes(']]>');
 }
 

@@ -8,7 +8,7 @@ import {
 } from './catalogue';
 import type { ProjectAction, WorkflowSettings } from './types';
 import { validateProject } from './validate';
-import { everyKindProject } from './validate-fixtures';
+import { everyKindProject, httpRequest as http } from './validate-fixtures';
 import { compileWorkflow } from './workflow';
 
 type Actions = Omit<ProjectAction, 'id'>[];
@@ -40,18 +40,6 @@ const wait = (seconds: string) => ({ kind: 'wait', params: { seconds } });
 const setVariable = (name: string, value = '1') => ({
   kind: 'set-variable',
   params: { name, value },
-});
-const http = (params: Record<string, string>) => ({
-  kind: 'http-request',
-  params: {
-    method: 'POST',
-    url: 'https://a.example/p',
-    bodyType: 'JSON',
-    headers: '',
-    body: '{}',
-    saveAs: 'R',
-    ...params,
-  },
 });
 
 describe('validateProject', () => {
