@@ -1,5 +1,8 @@
 // Notices (success, warning, error) and bringing one into view.
 import { html, nothing } from 'lit-html';
+import type { App } from '../app/app';
+import { noticeLines, showAllProblems } from '../app/problem-notice';
+import type { UiState } from '../app/state';
 
 export type NoticeKind = 'success' | 'warning' | 'error';
 
@@ -8,6 +11,40 @@ const ROLES: Record<NoticeKind, string> = { success: 'status', warning: 'status'
 /** Warnings and errors can take focus, so `revealNotice` can move the keyboard to them. */
 export function noticeView(kind: NoticeKind, text: string) {
   return html`<div class="notice ${kind}" role=${ROLES[kind]} tabindex=${kind === 'success' ? nothing : '-1'}>${text}</div>`;
+}
+
+/**
+ * A failed build's notice: its lead-in, then one finding a line. Lines past
+ * the first few stay in the notice, hidden until asked for, so its words are
+ * the whole message's words.
+ */
+export function errorNoticeView(app: App, state: Extract<UiState, { kind: 'workspace' }>) {
+  if (state.error === undefined) return nothing;
+  const shown = noticeLines(state);
+  if (shown === undefined || state.errorLines === undefined)
+    return noticeView('error', state.error);
+  const lines = state.errorLines.lines;
+  const buttons = [
+    shown.showAllLabel === undefined
+      ? nothing
+      : html`<button type="button" class="secondary-button" id="show-all-problems-button" @click=${() => showAllProblems(app)}>${shown.showAllLabel}</button>`,
+    app.page.problems.all.length === 0
+      ? nothing
+      : html`<button type="button" class="secondary-button" id="show-first-problem-button" @click=${showFirstProblem}>Show first problem</button>`,
+  ];
+  return html`<div class="notice error problems-notice" role="alert" tabindex="-1"><p>${shown.lead}</p><ul class="problem-lines">${lines.map((line, index) => html`<li ?hidden=${index >= shown.lines.length}> ${line}</li>`)}</ul></div>${buttons.every((button) => button === nothing) ? nothing : html`<div class="notice-buttons">${buttons}</div>`}`;
+}
+
+/** Every field marked by a build's findings, in the order of the page. */
+export function markedFields(root: ParentNode): HTMLElement[] {
+  return [...root.querySelectorAll<HTMLElement>('[aria-invalid="true"]')];
+}
+
+function showFirstProblem(event: Event): void {
+  const form = (event.currentTarget as HTMLElement).closest('.workspace-card');
+  const first = form ? markedFields(form)[0] : undefined;
+  first?.scrollIntoView({ block: 'center' });
+  first?.focus({ preventScroll: true });
 }
 
 /** Scrolls the workspace card into view, then focuses its first error or warning. */

@@ -5,7 +5,7 @@ import { signOutOrLeave } from '../app/sign-in';
 import type { UiState } from '../app/state';
 import { leaveLocalWorkspaceToSignIn } from '../app/transitions';
 import { workspaceFormView } from './editor/workspace-form';
-import { noticeView } from './notices';
+import { errorNoticeView, noticeView } from './notices';
 
 type WorkspaceState = Extract<UiState, { kind: 'workspace' }>;
 
@@ -27,7 +27,7 @@ export function workspaceScreenView(app: App, state: WorkspaceState) {
     ${local ? localWorkspaceView(app) : nothing}
     ${state.message === undefined ? nothing : noticeView('success', state.message)}
     ${state.warning === undefined ? nothing : noticeView('warning', state.warning)}
-    ${state.error === undefined ? nothing : noticeView('error', state.error)}
+    ${errorNoticeView(app, state)}
     ${workspaceFormView(app)}
     <button type="button" class="text-button wide" id="workspace-sign-out-button" @click=${() => void signOutOrLeave(app)}>${local ? 'Back to start' : 'Sign out'}</button>
   </section>`;

@@ -5,6 +5,7 @@ import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import type { App } from '../../app/app';
 import { moveAction, removeAction, setActionParam } from '../../app/editor';
+import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problem-marks';
 import type { FieldElement } from '../../app/state';
 import {
   findActionDefinition,
@@ -31,12 +32,22 @@ interface FieldContext {
   field: FieldDefinition;
   id: string;
   help: string;
+  /** The id of the sentences under a marked field; none when it is not marked. */
+  problemId: string | undefined;
 }
 
-/** Typing stores the value without a render; the field already shows it. */
+/**
+ * Typing stores the value without a render, since the field already shows it,
+ * unless it changed a build's marks. That render keeps this field, so it stays
+ * the target of "Insert into field".
+ */
 function stored({ app, action, field }: FieldContext) {
-  return (event: Event) =>
-    setActionParam(app.page, action.id, field.key, (event.target as FieldElement).value);
+  return (event: Event) => {
+    const element = event.target as FieldElement;
+    if (!setActionParam(app.page, action.id, field.key, element.value)) return;
+    app.screen.render();
+    app.page.lastFocusedField = element;
+  };
 }
 
 /** "Insert into field" puts the variable into the field clicked last. */
@@ -50,19 +61,21 @@ function focused(app: App) {
 // something else than the field shows, so a render never sets older text or
 // moves the caret of a field being typed into.
 function fieldControl(context: FieldContext) {
-  const { app, action, field, id, help } = context;
+  const { app, action, field, id, help, problemId } = context;
+  const invalid = problemId === undefined ? nothing : 'true';
+  const describedBy = problemId ?? nothing;
   const value = action.params[field.key] ?? '';
   if (field.type === 'select') {
     const options = field.options ?? [];
     // A value no option holds shows the first option, as a new select would.
     const shown = options.includes(value) ? value : (options[0] ?? '');
-    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
+    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
   }
   const placeholder = field.placeholder ?? field.label;
   if (field.type === 'textarea') {
-    return html`<textarea id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} placeholder=${placeholder} rows="3" .value=${live(value)} @input=${stored(context)} @focus=${focused(app)}></textarea>`;
+    return html`<textarea id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} rows="3" .value=${live(value)} @input=${stored(context)} @focus=${focused(app)}></textarea>`;
   }
-  return html`<input type="text" id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} placeholder=${placeholder} inputmode=${field.type === 'number' ? 'decimal' : 'text'} .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} />`;
+  return html`<input type="text" id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} inputmode=${field.type === 'number' ? 'decimal' : 'text'} .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} />`;
 }
 
 function fieldView(
@@ -74,8 +87,15 @@ function fieldView(
 ) {
   const id = `action-${index}-${field.key}`;
   const help = fieldHelp(field, definition.description);
-  const context = { app, action, field, id, help };
-  return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}</div>`;
+  const sentences = fieldSentences(app.page, action.id, field.key);
+  const problemId = sentences.length === 0 ? undefined : `${id}-problem`;
+  const context = { app, action, field, id, help, problemId };
+  return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
+}
+
+/** A finding's sentences under what it concerns, in the notices' error colour. */
+export function problemTextView(id: string, sentences: readonly string[]) {
+  return html`<p class="problem-text" id=${id}>${sentences.join(' ')}</p>`;
 }
 
 export function actionCardView(app: App, action: ProjectAction, index: number, count: number) {
@@ -83,5 +103,7 @@ export function actionCardView(app: App, action: ProjectAction, index: number, c
   // Only an old project file can bring an unknown kind; it has no card but still counts.
   if (!definition) return nothing;
   const fields = definition.fields;
-  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p></div><div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
+  const problems = actionProblemCountText(app.page, action.id);
+  const sentences = cardSentences(app.page, action.id);
+  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p>${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}<div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
 }

@@ -1,6 +1,6 @@
 // The workspace form: toolbar, name, workflow selects, the action picker,
 // the variable toolbar, the action cards and the build bar.
-import { html } from 'lit-html';
+import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import { repeat } from 'lit-html/directives/repeat.js';
 import type { App } from '../../app/app';
@@ -10,13 +10,15 @@ import {
   definedVariables,
   insertVariable,
   setInputType,
+  setNameField,
   setShowInShareSheet,
 } from '../../app/editor';
+import { projectSentences } from '../../app/problem-marks';
 import { nameFieldText } from '../../app/project';
 import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
-import { actionCardView } from './action-card';
+import { actionCardView, problemTextView } from './action-card';
 import { buildButton, projectToolbarView } from './project-toolbar';
 
 function labelled(id: string, label: string, help: string) {
@@ -33,8 +35,23 @@ const PICKER_GROUPS = ACTION_CATEGORIES.map(
     html`<optgroup label=${category}>${ActionCatalogue.filter((definition) => definition.category === category).map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
 );
 
-function selectedValue(event: Event): string {
-  return (event.currentTarget as HTMLSelectElement).value;
+/** An edit that does not render by itself, unless it changed a build's marks. */
+function edited(app: App, edit: (value: string) => boolean) {
+  return (event: Event) => {
+    if (edit((event.currentTarget as HTMLInputElement | HTMLSelectElement).value)) {
+      app.screen.render();
+    }
+  };
+}
+
+function nameFieldView(app: App) {
+  const sentences = projectSentences(app.page);
+  const marked = sentences.length > 0;
+  return html`<div class="field">
+      ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
+      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setNameField(app.page, text))} />
+      ${marked ? problemTextView('shortcut-name-problem', sentences) : nothing}
+    </div>`;
 }
 
 function pickedFrom(event: Event, selector: string): string {
@@ -101,21 +118,18 @@ export function workspaceFormView(app: App) {
   const workflow = page.projectWorkflow;
   return html`<form id="shortcut-form" class="shortcut-form" novalidate @submit=${submittedBuild(app)}>
     ${projectToolbarView(app)}
-    <div class="field">
-      ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
-      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" .value=${live(nameFieldText(page))} @input=${(event: Event) => (page.projectNameDraft = (event.currentTarget as HTMLInputElement).value)} />
-    </div>
+    ${nameFieldView(app)}
     <div class="field-grid">
       <div class="field">
         ${labelled('workflow-input-type', 'Receives input', 'Choose Text when the shortcut should accept a message or other text from Share Sheet or an automation.')}
-        <select id="workflow-input-type" .value=${live(workflow.inputType)} @change=${(event: Event) => setInputType(page, selectedValue(event))}>
+        <select id="workflow-input-type" .value=${live(workflow.inputType)} @change=${edited(app, (value) => setInputType(page, value))}>
           <option value="Nothing" ?selected=${workflow.inputType === 'Nothing'}>Nothing</option>
           <option value="Text" ?selected=${workflow.inputType === 'Text'}>Text</option>
         </select>
       </div>
       <div class="field">
         ${labelled('workflow-share-sheet', 'iPhone access', 'Share Sheet lets you send selected text into this shortcut from apps such as Messages, Safari, and Notes.')}
-        <select id="workflow-share-sheet" .value=${live(workflow.showInShareSheet ? 'yes' : 'no')} @change=${(event: Event) => setShowInShareSheet(page, selectedValue(event))}>
+        <select id="workflow-share-sheet" .value=${live(workflow.showInShareSheet ? 'yes' : 'no')} @change=${edited(app, (value) => setShowInShareSheet(page, value))}>
           <option value="no" ?selected=${!workflow.showInShareSheet}>Run normally or by automation</option>
           <option value="yes" ?selected=${workflow.showInShareSheet}>Show in Share Sheet</option>
         </select>
