@@ -86,11 +86,11 @@ describe('the notice of a failed build', () => {
     const many = Array.from({ length: 7 }, (_, i) => action(`t${i}`, 'text', { text: '' }));
     const page = await startWorkspace({ local: true, actions: many });
     await validate(page);
-    const notice = page.root.querySelector('.problems-notice')!;
-    const visible = () => [...notice.querySelectorAll('li')].filter((li) => !li.hidden).length;
-    expect(notice.querySelector('p')?.textContent).toBe('Build needs attention.');
+    const notice = () => page.root.querySelector('.problems-notice')!;
+    const visible = () => [...notice().querySelectorAll('li')].filter((li) => !li.hidden).length;
+    expect(notice().querySelector('p')?.textContent).toBe('Build needs attention.');
     expect(visible()).toBe(5);
-    expect(notice.textContent).toBe(
+    expect(notice().textContent).toBe(
       `Build needs attention. ${many.map((_, i) => `Action ${i + 1}: Text is required.`).join(' ')}`,
     );
     await page.click('#show-all-problems-button');

@@ -1,5 +1,6 @@
 // The workspace card: heading, notices, the project, and the way out.
 import { html, nothing } from 'lit-html';
+import { keyed } from 'lit-html/directives/keyed.js';
 import type { App } from '../app/app';
 import { signOutOrLeave } from '../app/sign-in';
 import type { UiState } from '../app/state';
@@ -16,6 +17,8 @@ function localWorkspaceView(app: App) {
   </div>`;
 }
 
+// The notices are keyed by the state that carries them: each one shown is a
+// new element, as a new announcement, while other renders keep it.
 export function workspaceScreenView(app: App, state: WorkspaceState) {
   const local = app.page.localWorkspace;
   return html`<section class="card workspace-card">
@@ -25,9 +28,12 @@ export function workspaceScreenView(app: App, state: WorkspaceState) {
     </div>
     <p class="lead">Create an Apple Shortcut, validate every action, then prepare it for signing and transfer to iPhone.</p>
     ${local ? localWorkspaceView(app) : nothing}
-    ${state.message === undefined ? nothing : noticeView('success', state.message)}
+    ${keyed(
+      state,
+      html`${state.message === undefined ? nothing : noticeView('success', state.message)}
     ${state.warning === undefined ? nothing : noticeView('warning', state.warning)}
-    ${errorNoticeView(app, state)}
+    ${errorNoticeView(app, state)}`,
+    )}
     ${workspaceFormView(app)}
     <button type="button" class="text-button wide" id="workspace-sign-out-button" @click=${() => void signOutOrLeave(app)}>${local ? 'Back to start' : 'Sign out'}</button>
   </section>`;
