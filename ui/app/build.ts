@@ -1,11 +1,13 @@
 // `runBuild`: Validate (compile, validate, save the unsigned file) or
 // Sign & stage (compile, validate, sign, stage in the cloud).
 import { trackEvent } from '../cloud/analytics';
-import { stageSignedBuild } from '../cloud/builds';
+import { stageSignedBuild, type StagedBuild } from '../cloud/builds';
 import { compileWorkflow, sanitizeFileName, validateProject } from '../core';
 import { showState, type App } from './app';
+import { refreshBuilds } from './build-list';
 import { errorText } from './error-text';
 import { saveUnsignedFile, signShortcut } from './file-output';
+import { makePhoneLink, sessionUserId } from './phone-link';
 import { currentDocument, takeNameField } from './project';
 import type { UiState } from './state';
 import { SIGN_IN_INVITATION } from './transitions';
@@ -32,7 +34,10 @@ export async function runBuild(
   }
   const stem = sanitizeFileName(page.projectName);
   let compiled = '';
+  let staged: StagedBuild | undefined;
   if (button) button.disabled = true;
+  // The panel shows the build of the last staging, or none once another begins.
+  if (mode === 'sign') page.phoneLink = undefined;
 
   let next: UiState;
   try {
@@ -60,7 +65,7 @@ export async function runBuild(
       };
     } else {
       const signed = await signShortcut(stem, compiled);
-      await stageSignedBuild(app.cloud, {
+      staged = await stageSignedBuild(app.cloud, {
         name: stem,
         bytes: signed.bytes,
         actionCount: count,
@@ -76,10 +81,25 @@ export async function runBuild(
   } catch (thrown) {
     next = await failedBuildState(mode, session, stem, compiled, errorText(thrown));
   }
+  const userId = sessionUserId(session);
+  if (staged !== undefined && userId !== undefined) {
+    // Before the success shows, so that notice and panel appear together; a
+    // link that cannot be made leaves the staging's success as it is.
+    try {
+      page.phoneLink = await makePhoneLink(app.cloud, userId, {
+        id: staged.buildId,
+        name: stem,
+        storagePath: staged.path,
+      });
+    } catch (thrown) {
+      if (next.kind === 'workspace') next = { ...next, error: errorText(thrown) };
+    }
+  }
   showState(app, next);
   if (next.kind === 'workspace' && (next.error !== undefined || next.warning !== undefined)) {
     app.screen.revealNotice();
   }
+  if (staged !== undefined) await refreshBuilds(app);
 }
 
 async function failedBuildState(

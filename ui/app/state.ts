@@ -7,6 +7,7 @@ import {
   type ProjectAction,
   type WorkflowSettings,
 } from '../core';
+import type { BuildSummary } from '../cloud/builds';
 import { OPENING_MESSAGE } from '../identity';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
@@ -30,6 +31,53 @@ export type UiState =
     }
   | { kind: 'error'; message: string };
 
+/** The "Open on your iPhone" panel: a link to one staged build. */
+export interface PhoneLink {
+  /** The account the build belongs to; the panel shows only while it is signed in. */
+  userId: string;
+  buildId: string;
+  /** The name the phone saves the file under. */
+  fileName: string;
+  url: string;
+  /** When the link stops working (ISO time). */
+  expiresAt: string;
+  /** The link was copied since it was made. */
+  copied: boolean;
+}
+
+/** A delete of a build, waiting for "Delete" or "Keep". */
+export interface PendingBuildDelete {
+  build: BuildSummary;
+  /** The dialog's question. */
+  question: string;
+}
+
+/** "Your builds": the signed-in account's staged builds, newest first. */
+export interface BuildListState {
+  /** The account the items belong to; another account's list is never shown. */
+  userId: string | undefined;
+  items: BuildSummary[];
+  hasMore: boolean;
+  /** A first page has arrived for `userId`: only then is an empty list "No builds staged yet." */
+  loaded: boolean;
+  loading: boolean;
+  /** Counts loads; an answer to an older one is dropped. */
+  generation: number;
+  pendingDelete: PendingBuildDelete | undefined;
+}
+
+export function emptyBuildList(): BuildListState {
+  return {
+    userId: undefined,
+    items: [],
+    hasMore: false,
+    loaded: false,
+    loading: false,
+    generation: 0,
+    pendingDelete: undefined,
+  };
+}
+
 export interface PageState {
   uiState: UiState;
   projectName: string;
@@ -52,6 +100,8 @@ export interface PageState {
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
+  phoneLink: PhoneLink | undefined;
+  buildList: BuildListState;
 }
 
 export function initialPageState(): PageState {
@@ -69,5 +119,7 @@ export function initialPageState(): PageState {
     emailDialogOpen: false,
     localWorkspace: false,
     passwordSignIn: false,
+    phoneLink: undefined,
+    buildList: emptyBuildList(),
   };
 }

@@ -2,6 +2,7 @@
 // reaction to the client's auth-state announcements.
 import type { App } from '../app/app';
 import { showState } from '../app/app';
+import { refreshBuilds } from '../app/build-list';
 import { errorText } from '../app/error-text';
 import { OPENING_MESSAGE } from '../identity';
 import { isNativeHost, loadHostApi } from '../host/native-host';
@@ -37,6 +38,7 @@ export async function checkSession(app: App): Promise<void> {
   }
   if (!app.page.passwordSignIn) trackOncePerVersion(app.cloud, 'account_signed_in');
   showState(app, { kind: 'workspace', session });
+  await refreshBuilds(app);
 }
 
 /**
