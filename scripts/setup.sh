@@ -9,7 +9,7 @@ packages=(
   libgtk-3-dev libwebkit2gtk-4.1-dev libcurl4-openssl-dev nlohmann-json3-dev libbrotli-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   webkit2gtk-driver xvfb xauth dbus-x11 chromium libplist-utils imagemagick
-  librsvg2-bin fonts-dejavu-core libssl-dev x11-utils xdotool dbus
+  librsvg2-bin fonts-dejavu-core libssl-dev x11-utils xdotool dbus zbar-tools
   g++-mingw-w64-x86-64-posix wine64 googletest
 )
 missing=()

@@ -404,13 +404,7 @@ describe('the table interface refuses bad requests with its own errors', () => {
       400,
       'PGRST102',
     ],
-    [
-      'a method it does not serve',
-      '/rest/v1/product_events',
-      { method: 'DELETE' },
-      405,
-      'PGRST117',
-    ],
+    ['a method it does not serve', '/rest/v1/product_events', { method: 'PUT' }, 405, 'PGRST117'],
     ['an expired token', '/rest/v1/shortcut_projects', { auth: expired }, 401, 'PGRST303'],
     [
       'a token signed with another secret',

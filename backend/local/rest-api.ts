@@ -1,4 +1,4 @@
-// rest/v1: insert, update and select on the public tables, run under the caller's
+// rest/v1: insert, update, select and delete on the public tables, run under the caller's
 // role and claims, answering with the table interface's bodies and statuses.
 import type { PGlite } from '@electric-sql/pglite';
 import type { IncomingMessage, ServerResponse } from 'node:http';
@@ -19,8 +19,10 @@ import {
 import { uniqueViolation, type Write } from './rest-conflict';
 import { fromDatabaseError, isDatabaseError, RestError } from './rest-error';
 import {
+  pagingClause,
   parseFilters,
   parsePreferences,
+  refusePaging,
   payloadColumns,
   requireColumn,
   selectList,
@@ -43,6 +45,8 @@ interface Result {
   status: number;
   body: string | null;
   count: number;
+  /** Where a read's window starts, for its Content-Range. */
+  offset: number;
 }
 
 function tokenError(problem: TokenProblem, parts: number): RestError {
@@ -135,7 +139,7 @@ async function change(
 ): Promise<Result> {
   if (!prefs.representation) {
     const done = await tx.query(statement, params);
-    return { status: status.minimal, body: null, count: done.affectedRows ?? 0 };
+    return { status: status.minimal, body: null, count: done.affectedRows ?? 0, offset: 0 };
   }
   const returning = selectList(
     url.searchParams.get('select'),
@@ -144,7 +148,7 @@ async function change(
     '_row',
   );
   const sql = `with _changed as (${statement} returning ${returning}) ${jsonSelect('_changed')}`;
-  return { status: status.representation, ...(await runJson(tx, sql, params, object)) };
+  return { status: status.representation, offset: 0, ...(await runJson(tx, sql, params, object)) };
 }
 
 async function select(tx: Transaction, target: Target, url: URL, object: boolean): Promise<Result> {
@@ -154,8 +158,10 @@ async function select(tx: Transaction, target: Target, url: URL, object: boolean
     '_row',
     1,
   );
-  const sql = `with _r as (select ${cols} from ${target.sqlName} as _row where ${where.sql}) ${jsonSelect('_r')}`;
-  return { status: 200, ...(await runJson(tx, sql, where.params, object)) };
+  const paging = pagingClause(url.searchParams, target.table, target.columns, '_row');
+  const sql = `with _r as (select ${cols} from ${target.sqlName} as _row where ${where.sql} ${paging.sql})
+    ${jsonSelect('_r')}`;
+  return { status: 200, offset: paging.offset, ...(await runJson(tx, sql, where.params, object)) };
 }
 
 function insertRows(body: unknown, target: Target, url: URL): Write {
@@ -224,9 +230,30 @@ async function update(
   });
 }
 
+/**
+ * A delete without a filter is refused, as the hosted interface refuses it, so
+ * that a client that lost its filter never empties a table.
+ */
+async function remove(
+  tx: Transaction,
+  target: Target,
+  url: URL,
+  prefs: Preferences,
+  object: boolean,
+): Promise<Result> {
+  const filters = parseFilters(url.searchParams, target.table, target.columns);
+  if (filters.length === 0) throw new RestError(400, '21000', 'DELETE requires a WHERE clause');
+  const where = whereClause(filters, '_row', 1);
+  const statement = `delete from ${target.sqlName} as _row where ${where.sql}`;
+  return change(tx, target, url, statement, where.params, prefs, object, {
+    minimal: 204,
+    representation: 200,
+  });
+}
+
 function contentRange(method: string, result: Result): string {
   if (method === 'POST') return '*/*';
-  return result.count === 0 ? '*/*' : `0-${result.count - 1}/*`;
+  return result.count === 0 ? '*/*' : `${result.offset}-${result.offset + result.count - 1}/*`;
 }
 
 async function execute(
@@ -242,8 +269,10 @@ async function execute(
   let write: Write | undefined;
   if (method === 'POST') write = insertRows(await payload(req), target, url);
   if (method === 'PATCH') write = updateValues(await payload(req), target);
+  if (method !== 'GET' && method !== 'HEAD') refusePaging(url.searchParams);
   try {
     return await asCaller(ctx.db, caller, (tx) => {
+      if (method === 'DELETE') return remove(tx, target, url, prefs, object);
       if (write === undefined) return select(tx, target, url, object);
       if (method === 'POST') return insert(tx, target, url, write, prefs, object);
       return update(tx, target, url, write, prefs, object);
@@ -267,7 +296,7 @@ export async function handleRest(
   const headers = corsHeaders();
   try {
     const method = req.method ?? '';
-    if (!['GET', 'HEAD', 'POST', 'PATCH'].includes(method)) {
+    if (!['GET', 'HEAD', 'POST', 'PATCH', 'DELETE'].includes(method)) {
       throw new RestError(405, 'PGRST117', `Unsupported HTTP method: ${method}`);
     }
     const table = /^\/([A-Za-z_][A-Za-z0-9_]*)$/.exec(path)?.[1];

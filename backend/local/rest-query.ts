@@ -23,14 +23,16 @@ const IS_VALUES: Record<string, string> = {
   false: 'false',
   unknown: 'unknown',
 };
-const UNSUPPORTED_PARAMS = new Set(['order', 'limit', 'offset', 'on_conflict', 'and', 'or', 'not']);
+const UNSUPPORTED_PARAMS = new Set(['on_conflict', 'and', 'or', 'not']);
+/** Parameters that shape a read's result rather than filter its rows. */
+const PAGING_PARAMS = new Set(['order', 'limit', 'offset']);
 
 function parseFailure(what: string, text: string): RestError {
   return new RestError(
     400,
     'PGRST100',
     `"failed to parse ${what} (${text})"`,
-    'The local backend supports only plain column lists and the filters eq, neq, gt, gte, lt, lte and is.',
+    'The local backend supports only plain column lists, the filters eq, neq, gt, gte, lt, lte and is, and order, limit and offset on reads.',
   );
 }
 
@@ -89,7 +91,8 @@ export function parseFilters(
 ): Filter[] {
   const filters: Filter[] = [];
   for (const [key, raw] of params) {
-    if (key === 'select' || key === 'columns' || key === 'apikey') continue;
+    if (key === 'select' || key === 'columns' || key === 'apikey' || PAGING_PARAMS.has(key))
+      continue;
     if (UNSUPPORTED_PARAMS.has(key)) throw parseFailure(key, raw);
     const dot = raw.indexOf('.');
     const operator = raw.slice(0, dot);
@@ -121,6 +124,49 @@ export function whereClause(
     }
   }
   return { sql: parts.length === 0 ? 'true' : parts.join(' and '), params };
+}
+
+/** A read's order and window, as SQL to put after its WHERE clause. */
+export function pagingClause(
+  params: URLSearchParams,
+  table: string,
+  columns: Set<string>,
+  alias: string,
+): { sql: string; offset: number } {
+  const parts: string[] = [];
+  const order = params.get('order');
+  if (order !== null) {
+    const terms = order.split(',').map((term) => {
+      const match = /^([A-Za-z_][A-Za-z0-9_]*)(?:\.(asc|desc))?(?:\.(nullsfirst|nullslast))?$/.exec(
+        term,
+      );
+      if (match === null) throw parseFailure('order', order);
+      const [, column, direction = 'asc', nulls] = match;
+      if (!columns.has(column)) throw missingColumn(table, column);
+      const nullsSql = nulls === undefined ? '' : ` nulls ${nulls.slice(5)}`;
+      return `${alias}.${quoteIdent(column)} ${direction}${nullsSql}`;
+    });
+    parts.push(`order by ${terms.join(', ')}`);
+  }
+  const count = (name: string): number | undefined => {
+    const raw = params.get(name);
+    if (raw === null) return undefined;
+    if (!/^[0-9]{1,9}$/.test(raw)) throw parseFailure(name, raw);
+    return Number(raw);
+  };
+  const limit = count('limit');
+  const offset = count('offset') ?? 0;
+  if (limit !== undefined) parts.push(`limit ${limit}`);
+  if (offset > 0) parts.push(`offset ${offset}`);
+  return { sql: parts.join(' '), offset };
+}
+
+/** A write's request may not carry a read's order or window. */
+export function refusePaging(params: URLSearchParams): void {
+  for (const name of PAGING_PARAMS) {
+    const raw = params.get(name);
+    if (raw !== null) throw parseFailure(name, raw);
+  }
 }
 
 export interface Preferences {

@@ -12,7 +12,7 @@ import { corsHeaders, sendJson, sendPreflight } from './http-util';
 import { handleLocal, type LocalContext } from './local-api';
 import { handleRest } from './rest-api';
 import { handleSign, newSigningState, type SigningState } from './signing-api';
-import { handleStorage } from './storage-api';
+import { handleSignedStorage, handleStorage, storageRouteIsOpen } from './storage-api';
 
 export const TEST_ACCOUNT_EMAIL = 'tester@flowkiln.local';
 
@@ -74,6 +74,9 @@ async function route(req: IncomingMessage, res: ServerResponse, h: Handlers): Pr
   const { service, path } = target;
   if (service === '/auth/v1' && authRouteIsOpen(req.method ?? '', path))
     return handleAuth(req, res, url, path, h.auth);
+  // A signed address is fetched by whoever holds it, such as a phone's camera.
+  if (service === '/storage/v1' && storageRouteIsOpen(req.method ?? '', path))
+    return handleSignedStorage(res, url, path, { db: h.db, keys: h.keys });
   const key = checkApiKey(req, url, h.keys);
   if (!key.ok) return sendJson(res, key.status, key.body, corsHeaders());
   if (service === '/auth/v1') return handleAuth(req, res, url, path, h.auth);

@@ -1,9 +1,10 @@
-// storage/v1: upload without overwrite, download and remove, each object row
-// written and read under the caller's role so the bucket's policies decide.
+// storage/v1: upload without overwrite, download, remove and signed addresses,
+// each object row written and read under the caller's role so the bucket's
+// policies decide; only the GET of a signed address goes by its token instead.
 import type { PGlite } from '@electric-sql/pglite';
 import { createHash } from 'node:crypto';
 import type { IncomingMessage, ServerResponse } from 'node:http';
-import { asCaller, asOwner, type Caller, type Role } from './database';
+import { asCaller, asOwner, type Caller, type Role, type Transaction } from './database';
 import { resolveCaller, type ApiKeys, type TokenProblem } from './gateway';
 import {
   corsHeaders,
@@ -17,6 +18,7 @@ import {
   send,
   sendJson,
 } from './http-util';
+import { attachmentDisposition, checkObjectToken, signObjectToken } from './object-tokens';
 import { isDatabaseError } from './rest-error';
 
 export interface StorageContext {
@@ -230,6 +232,39 @@ async function upload(
   sendJson(res, 200, { Key: `${bucketId}/${key}`, Id: id }, corsHeaders());
 }
 
+interface StoredObject {
+  type: string;
+  data: Buffer;
+}
+
+/** The object as the transaction's role may see it, its bytes read as the owner. */
+async function readObject(
+  tx: Transaction,
+  bucketId: string,
+  key: string,
+): Promise<StoredObject | undefined> {
+  const row = (
+    await tx.query<{ id: string; metadata: { mimetype?: string } | null }>(
+      'select id, metadata from storage.objects where bucket_id = $1 and name = $2',
+      [bucketId, key],
+    )
+  ).rows[0];
+  if (row === undefined) return undefined;
+  await asOwner(tx);
+  const data = (
+    await tx.query<{ base64: string }>(
+      `select encode(data, 'base64') as base64 from storage.object_data where object_id = $1`,
+      [row.id],
+    )
+  ).rows[0];
+  return {
+    type: row.metadata?.mimetype ?? 'application/octet-stream',
+    data: Buffer.from(data?.base64 ?? '', 'base64'),
+  };
+}
+
+const objectNotFound = () => new StorageError(404, 'not_found', 'Object not found');
+
 async function download(
   res: ServerResponse,
   bucketId: string,
@@ -238,28 +273,72 @@ async function download(
   ctx: StorageContext,
 ) {
   await findBucket(ctx.db, bucketId);
-  const found = await asCaller(ctx.db, caller, async (tx) => {
-    const row = (
-      await tx.query<{ id: string; metadata: { mimetype?: string } | null }>(
-        'select id, metadata from storage.objects where bucket_id = $1 and name = $2',
-        [bucketId, key],
-      )
-    ).rows[0];
-    if (row === undefined) return undefined;
-    await asOwner(tx);
-    const data = (
-      await tx.query<{ base64: string }>(
-        `select encode(data, 'base64') as base64 from storage.object_data where object_id = $1`,
-        [row.id],
-      )
-    ).rows[0];
-    return {
-      type: row.metadata?.mimetype ?? 'application/octet-stream',
-      data: Buffer.from(data?.base64 ?? '', 'base64'),
-    };
-  });
-  if (found === undefined) throw new StorageError(404, 'not_found', 'Object not found');
+  const found = await asCaller(ctx.db, caller, (tx) => readObject(tx, bucketId, key));
+  if (found === undefined) throw objectNotFound();
   send(res, 200, found.data, { ...corsHeaders(), 'Content-Type': found.type });
+}
+
+/**
+ * A signed address for an object the caller may read. Its path is the object's
+ * name as it is: the client encodes the whole address once.
+ */
+async function signAddress(
+  req: IncomingMessage,
+  res: ServerResponse,
+  bucketId: string,
+  key: string,
+  caller: Caller,
+  ctx: StorageContext,
+) {
+  await findBucket(ctx.db, bucketId);
+  const body = jsonValue(parseJson((await readBody(req, 64 * 1024)) ?? Buffer.alloc(0)));
+  const expiresIn = isPlainObject(body) ? body.expiresIn : undefined;
+  if (typeof expiresIn !== 'number' || !Number.isSafeInteger(expiresIn) || expiresIn < 1) {
+    throw new StorageError(400, 'InvalidRequest', 'body/expiresIn must be an integer >= 1');
+  }
+  const visible = await asCaller(ctx.db, caller, async (tx) => {
+    const found = await tx.query(
+      'select 1 from storage.objects where bucket_id = $1 and name = $2',
+      [bucketId, key],
+    );
+    return found.rows.length > 0;
+  });
+  if (!visible) throw objectNotFound();
+  const objectUrl = `${bucketId}/${key}`;
+  const token = signObjectToken(objectUrl, expiresIn, ctx.keys.jwtSecret);
+  sendJson(res, 200, { signedURL: `/object/sign/${objectUrl}?token=${token}` }, corsHeaders());
+}
+
+/**
+ * GET of a signed address: whoever holds it gets the bytes, with no key and no
+ * account, until it expires. A token made for another object, altered or
+ * expired serves nothing.
+ */
+async function signedDownload(
+  res: ServerResponse,
+  url: URL,
+  bucketId: string,
+  key: string,
+  ctx: StorageContext,
+) {
+  const token = url.searchParams.get('token');
+  if (token === null || token === '') {
+    throw new StorageError(
+      400,
+      'InvalidRequest',
+      "querystring must have required property 'token'",
+    );
+  }
+  const check = checkObjectToken(token, `${bucketId}/${key}`, ctx.keys.jwtSecret);
+  if (!check.ok) throw new StorageError(400, check.error, check.message);
+  const found = await ctx.db.transaction((tx) => readObject(tx, bucketId, key));
+  if (found === undefined) throw objectNotFound();
+  const download = url.searchParams.get('download');
+  send(res, 200, found.data, {
+    ...corsHeaders(),
+    'Content-Type': found.type,
+    ...(download === null ? {} : { 'Content-Disposition': attachmentDisposition(download) }),
+  });
 }
 
 async function remove(
@@ -299,6 +378,50 @@ async function remove(
   send(res, 200, removed, { ...corsHeaders(), 'Content-Type': 'application/json; charset=utf-8' });
 }
 
+function routeNotFound(res: ServerResponse, method: string, path: string): void {
+  sendJson(
+    res,
+    404,
+    {
+      statusCode: '404',
+      error: 'Not Found',
+      message: `Route ${method}:/storage/v1${path} not found`,
+    },
+    corsHeaders(),
+  );
+}
+
+/** "/<bucket>/<name>" after a route's prefix, each decoded and checked. */
+function objectPath(rest: string): { bucketId: string; key: string } | undefined {
+  const match = /^\/([^/]+)\/(.+)$/.exec(rest);
+  if (match === null) return undefined;
+  return { bucketId: checkBucketName(decodePath(match[1])), key: checkKey(decodePath(match[2])) };
+}
+
+const SIGN_ROUTE = '/object/sign';
+
+/** Whether a request is the GET of a signed address, which needs no API key. */
+export function storageRouteIsOpen(method: string, path: string): boolean {
+  return (method === 'GET' || method === 'HEAD') && path.startsWith(`${SIGN_ROUTE}/`);
+}
+
+/** The GET of a signed address. */
+export async function handleSignedStorage(
+  res: ServerResponse,
+  url: URL,
+  path: string,
+  ctx: StorageContext,
+): Promise<void> {
+  try {
+    const target = objectPath(path.slice(SIGN_ROUTE.length));
+    if (target === undefined) return routeNotFound(res, 'GET', path);
+    await signedDownload(res, url, target.bucketId, target.key, ctx);
+  } catch (error) {
+    if (!(error instanceof StorageError)) throw error;
+    sendStorageError(res, error);
+  }
+}
+
 export async function handleStorage(
   req: IncomingMessage,
   res: ServerResponse,
@@ -310,8 +433,14 @@ export async function handleStorage(
     const resolved = resolveCaller(req, apiKeyRole, ctx.keys);
     if (!resolved.ok) throw new StorageError(403, 'Unauthorized', TOKEN_MESSAGES[resolved.problem]);
     const caller = resolved.caller;
-    const match = /^\/object(?:\/authenticated)?\/([^/]+)(?:\/(.+))?$/.exec(path);
     const method = req.method ?? '';
+    if (path.startsWith(`${SIGN_ROUTE}/`)) {
+      const target = objectPath(path.slice(SIGN_ROUTE.length));
+      if (method === 'POST' && target !== undefined)
+        return await signAddress(req, res, target.bucketId, target.key, caller, ctx);
+      return routeNotFound(res, method, path);
+    }
+    const match = /^\/object(?:\/authenticated)?\/([^/]+)(?:\/(.+))?$/.exec(path);
     if (match !== null) {
       const bucketId = checkBucketName(decodePath(match[1]));
       const key = match[2] === undefined ? undefined : checkKey(decodePath(match[2]));
@@ -323,16 +452,7 @@ export async function handleStorage(
       if (method === 'DELETE' && key === undefined && !isAuthenticatedPath)
         return await remove(req, res, bucketId, caller, ctx);
     }
-    sendJson(
-      res,
-      404,
-      {
-        statusCode: '404',
-        error: 'Not Found',
-        message: `Route ${method}:/storage/v1${path} not found`,
-      },
-      corsHeaders(),
-    );
+    routeNotFound(res, method, path);
   } catch (error) {
     if (!(error instanceof StorageError)) throw error;
     sendStorageError(res, error);

@@ -3,7 +3,7 @@
 // native host (downloads) and inside it (the bridge replaced at its boundary).
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { compileWorkflow, createProject } from '../core';
-import { FakeCloud, settle } from '../testing/fake-cloud';
+import { FAKE_STORAGE_URL, FakeCloud, settle } from '../testing/fake-cloud';
 import { installFakeBridge, removeFakeBridge, type CommandHandler } from '../testing/fake-bridge';
 import type { TestPage } from '../testing/start-test-page';
 import {
@@ -282,6 +282,7 @@ describe('Sign & stage when signed in', () => {
         status: 'signed',
         storage_path: path,
         action_count: 3,
+        size_bytes: SIGNED_BYTES.length,
       },
     ]);
     expect(notices(page)).toEqual([
@@ -290,6 +291,18 @@ describe('Sign & stage when signed in', () => {
         text: `Validated 3 Apple actions, signed successfully, and staged for iPhone and at ${DOWNLOADS}/Trip #2-Home.signed.shortcut.`,
       },
     ]);
+    // The panel for the iPhone: a day-long link to this build, named as the file in Downloads.
+    expect(page.cloud.signed).toEqual([
+      { path, expiresIn: 86400, options: { download: 'Trip #2-Home.signed.shortcut' } },
+    ]);
+    expect(page.app.page.phoneLink).toMatchObject({
+      userId: 'user-1',
+      buildId: match![1],
+      fileName: 'Trip #2-Home.signed.shortcut',
+      url: `${FAKE_STORAGE_URL}/object/sign/shortcut-builds/user-1/${match![1]}/Trip%20%232-Home.signed.shortcut?token=token-1&download=Trip%20%232-Home.signed.shortcut`,
+    });
+    // The list shows the new build.
+    expect(page.app.page.buildList.items.map((build) => build.id)).toEqual([match![1]]);
     expect(page.revealNotice).not.toHaveBeenCalled();
     expect(buildEvents(page)).toEqual([
       ['sign_export_attempted', { action_count: 2, local_mode: false }],

@@ -1,7 +1,7 @@
 // `runBuild`: Validate (compile, validate, save the unsigned file) or
 // Sign & stage (compile, validate, sign, stage in the cloud).
 import { trackEvent } from '../cloud/analytics';
-import { stageSignedBuild } from '../cloud/builds';
+import { stageSignedBuild, type StagedBuild } from '../cloud/builds';
 import {
   checkActions,
   checkProject,
@@ -11,8 +11,10 @@ import {
   type ProjectDocument,
 } from '../core';
 import { endBusy, showState, startBusy, type App } from './app';
+import { refreshBuilds } from './build-list';
 import { errorText } from './error-text';
 import { saveUnsignedFile, signShortcut } from './file-output';
+import { makePhoneLink, sessionUserId } from './phone-link';
 import { markBuildFindings } from './problem-marks';
 import { noticeError } from './problem-notice';
 import { currentDocument, takeNameField } from './project';
@@ -41,7 +43,10 @@ export async function runBuild(
   }
   const stem = sanitizeFileName(page.projectName);
   let compiled = '';
+  let staged: StagedBuild | undefined;
   startBusy(app, button);
+  // The panel shows the build of the last staging, or none once another begins.
+  if (mode === 'sign') page.phoneLink = undefined;
 
   let next: UiState;
   try {
@@ -68,7 +73,7 @@ export async function runBuild(
       };
     } else {
       const signed = await signShortcut(stem, compiled);
-      await stageSignedBuild(app.cloud, {
+      staged = await stageSignedBuild(app.cloud, {
         name: stem,
         bytes: signed.bytes,
         actionCount: count,
@@ -85,11 +90,26 @@ export async function runBuild(
     const lines = thrown instanceof BuildFindings ? thrown.lines : [errorText(thrown)];
     next = await failedBuildState(mode, session, stem, compiled, lines);
   }
+  const userId = sessionUserId(session);
+  if (staged !== undefined && userId !== undefined) {
+    // Before the success shows, so that notice and panel appear together; a
+    // link that cannot be made leaves the staging's success as it is.
+    try {
+      page.phoneLink = await makePhoneLink(app.cloud, userId, {
+        id: staged.buildId,
+        name: stem,
+        storagePath: staged.path,
+      });
+    } catch (thrown) {
+      if (next.kind === 'workspace') next = { ...next, error: errorText(thrown) };
+    }
+  }
   endBusy(page, button);
   showState(app, next);
   if (next.kind === 'workspace' && (next.error !== undefined || next.warning !== undefined)) {
     app.screen.revealNotice();
   }
+  if (staged !== undefined) await refreshBuilds(app);
 }
 
 /** A build's findings, one line each; the message is the lines joined. */

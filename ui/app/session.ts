@@ -1,6 +1,7 @@
 // The boot sequence, the session check, the deep-link callback and the
 // reaction to the client's auth-state announcements.
 import { trackOncePerVersion } from '../cloud/analytics';
+import { refreshBuilds } from './build-list';
 import { isNativeHost, loadHostApi } from '../host/native-host';
 import { OPENING_MESSAGE } from '../identity';
 import { showState, type App } from './app';
@@ -36,6 +37,7 @@ export async function checkSession(app: App): Promise<void> {
   }
   if (!app.page.passwordSignIn) trackOncePerVersion(app.cloud, 'account_signed_in');
   showState(app, { kind: 'workspace', session });
+  await refreshBuilds(app);
 }
 
 /**

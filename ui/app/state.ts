@@ -7,6 +7,7 @@ import {
   type ProjectAction,
   type WorkflowSettings,
 } from '../core';
+import type { BuildSummary } from '../cloud/builds';
 import { OPENING_MESSAGE } from '../identity';
 import { NO_PROBLEMS, type ProblemMarks } from './problem-marks';
 
@@ -53,6 +54,53 @@ export interface ErrorLines {
   readonly showAll?: boolean;
 }
 
+/** The "Open on your iPhone" panel: a link to one staged build. */
+export interface PhoneLink {
+  /** The account the build belongs to; the panel shows only while it is signed in. */
+  userId: string;
+  buildId: string;
+  /** The name the phone saves the file under. */
+  fileName: string;
+  url: string;
+  /** When the link stops working (ISO time). */
+  expiresAt: string;
+  /** The link was copied since it was made. */
+  copied: boolean;
+}
+
+/** A delete of a build, waiting for "Delete" or "Keep". */
+export interface PendingBuildDelete {
+  build: BuildSummary;
+  /** The dialog's question. */
+  question: string;
+}
+
+/** "Your builds": the signed-in account's staged builds, newest first. */
+export interface BuildListState {
+  /** The account the items belong to; another account's list is never shown. */
+  userId: string | undefined;
+  items: BuildSummary[];
+  hasMore: boolean;
+  /** A first page has arrived for `userId`: only then is an empty list "No builds staged yet." */
+  loaded: boolean;
+  loading: boolean;
+  /** Counts loads; an answer to an older one is dropped. */
+  generation: number;
+  pendingDelete: PendingBuildDelete | undefined;
+}
+
+export function emptyBuildList(): BuildListState {
+  return {
+    userId: undefined,
+    items: [],
+    hasMore: false,
+    loaded: false,
+    loading: false,
+    generation: 0,
+    pendingDelete: undefined,
+  };
+}
+
 export interface PageState {
   uiState: UiState;
   projectName: string;
@@ -81,6 +129,8 @@ export interface PageState {
   problems: ProblemMarks;
   /** A build found problems, so every edit checks the project again. */
   marksLive: boolean;
+  phoneLink: PhoneLink | undefined;
+  buildList: BuildListState;
 }
 
 export function initialPageState(): PageState {
@@ -101,5 +151,7 @@ export function initialPageState(): PageState {
     passwordSignIn: false,
     problems: NO_PROBLEMS,
     marksLive: false,
+    phoneLink: undefined,
+    buildList: emptyBuildList(),
   };
 }

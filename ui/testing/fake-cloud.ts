@@ -11,11 +11,18 @@ interface Answer {
   error: unknown;
 }
 
-/** A table call; `eq`, `select` and `single` only narrow it, and awaiting runs it. */
+/** What a table call narrowed itself to. */
+interface Narrowed {
+  id: string | undefined;
+  range: [number, number] | undefined;
+}
+
+/** A table call; `eq`, `select`, `single`, `order` and `range` only narrow it, and awaiting runs it. */
 class FakeQuery implements PromiseLike<Answer> {
   private id: string | undefined;
+  private window: [number, number] | undefined;
 
-  constructor(private readonly run: (id: string | undefined) => Answer) {}
+  constructor(private readonly run: (id: string | undefined, narrowed: Narrowed) => Answer) {}
 
   eq(_column: string, value: string): this {
     this.id = value;
@@ -30,12 +37,25 @@ class FakeQuery implements PromiseLike<Answer> {
     return this;
   }
 
+  order(): this {
+    return this;
+  }
+
+  returns(): this {
+    return this;
+  }
+
+  range(from: number, to: number): this {
+    this.window = [from, to];
+    return this;
+  }
+
   then<A = Answer, B = never>(
     onFulfilled?: ((value: Answer) => A | PromiseLike<A>) | null,
     onRejected?: ((reason: unknown) => B | PromiseLike<B>) | null,
   ): PromiseLike<A | B> {
     return Promise.resolve()
-      .then(() => this.run(this.id))
+      .then(() => this.run(this.id, { id: this.id, range: this.window }))
       .then(onFulfilled, onRejected);
   }
 }
@@ -45,6 +65,17 @@ export const NO_ROW_ERROR = {
   code: 'PGRST116',
   message: 'JSON object requested, multiple (or no) rows returned',
 };
+
+export const FAKE_STORAGE_URL = 'https://cloud.test/storage/v1';
+
+export interface BuildRow {
+  id: string;
+  shortcut_name: string;
+  created_at: string;
+  action_count: number;
+  size_bytes: number | null;
+  storage_path: string;
+}
 
 export interface StoredObject {
   bucket: string;
@@ -82,6 +113,14 @@ export class FakeCloud {
   projectWriteError: unknown;
   uploadError: unknown;
   buildInsertError: unknown;
+  listError: unknown;
+  signError: unknown;
+  removeError: unknown;
+  buildDeleteError: unknown;
+  /** Rows of `shortcut_builds` as stored, with the time the backend gives them. */
+  readonly builds: BuildRow[] = [];
+  /** Paths of signed links asked for, with their options. */
+  readonly signed: { path: string; expiresIn: number; options: unknown }[] = [];
   private writes = 0;
 
   readonly auth = {
@@ -145,8 +184,17 @@ export class FakeCloud {
           Object.assign(stored, { name: row.name, updated_at: this.nextTime() });
           return { data: { id, updated_at: stored.updated_at }, error: null };
         }),
-      select: () =>
+      delete: () =>
         new FakeQuery((id) => {
+          this.calls.push(`delete ${table} ${id}`);
+          if (this.buildDeleteError) return { data: null, error: this.buildDeleteError };
+          const at = this.builds.findIndex((row) => row.id === id);
+          if (at >= 0) this.builds.splice(at, 1);
+          return { data: null, error: null };
+        }),
+      select: () =>
+        new FakeQuery((id, { range }) => {
+          if (table === 'shortcut_builds') return this.listed(range);
           const stored = id === undefined ? undefined : this.projects.get(id);
           if (!stored) return { data: null, error: NO_ROW_ERROR };
           return { data: { id, ...stored }, error: null };
@@ -164,8 +212,22 @@ export class FakeCloud {
         this.objects.set(path, { bucket, bytes, options });
         return { data: { path }, error: null };
       },
+      createSignedUrl: async (urlPath: string, expiresIn: number, options: unknown) => {
+        const path = urlPath.split('/').map(decodeURIComponent).join('/');
+        this.calls.push(`createSignedUrl ${path}`);
+        if (this.signError) return { data: null, error: this.signError };
+        this.signed.push({ path, expiresIn, options });
+        const token = `token-${this.signed.length}`;
+        return {
+          data: {
+            signedUrl: `${FAKE_STORAGE_URL}/object/sign/${bucket}/${urlPath}?token=${token}`,
+          },
+          error: null,
+        };
+      },
       remove: async (paths: string[]) => {
         this.calls.push(`remove ${paths.join(' ')}`);
+        if (this.removeError) return { data: null, error: this.removeError };
         for (const path of paths) {
           this.objects.delete(path);
           this.removed.push(path);
@@ -179,6 +241,10 @@ export class FakeCloud {
     if (table === 'shortcut_builds' && this.buildInsertError) {
       return { data: null, error: this.buildInsertError };
     }
+    if (table === 'shortcut_builds') {
+      this.addBuild(row as Omit<BuildRow, 'created_at'>);
+      return { data: null, error: null };
+    }
     if (table !== 'shortcut_projects') return { data: null, error: null };
     if (this.projectWriteError) return { data: null, error: this.projectWriteError };
     const id = `project-${this.projects.size + 1}`;
@@ -191,6 +257,28 @@ export class FakeCloud {
   private nextTime(): string {
     this.writes += 1;
     return new Date(2026, 0, 5, 9, 4 + this.writes).toISOString();
+  }
+
+  /** A stored build row, staged a minute after the one before, from 14:05 on 17 Dec 2026. */
+  addBuild(row: Partial<BuildRow> & { id: string; shortcut_name: string }): BuildRow {
+    const stored: BuildRow = {
+      storage_path: `user-1/${row.id}/${row.shortcut_name}.signed.shortcut`,
+      action_count: 3,
+      size_bytes: null,
+      created_at: new Date(2026, 11, 17, 14, 5 + this.builds.length).toISOString(),
+      ...row,
+    };
+    this.builds.push(stored);
+    return stored;
+  }
+
+  /** The list's answer: newest first, the window asked for. */
+  private listed(range: [number, number] | undefined): Answer {
+    this.calls.push(`list ${range?.join('-')}`);
+    if (this.listError) return { data: null, error: this.listError };
+    const sorted = [...this.builds].sort((a, b) => b.created_at.localeCompare(a.created_at));
+    const [from, to] = range ?? [0, sorted.length];
+    return { data: sorted.slice(from, to + 1), error: null };
   }
 
   /** Rows inserted into one table. */
