@@ -1,7 +1,7 @@
 // The texts of staged builds, in the local time zone of the test run.
 import { describe, expect, it } from 'vitest';
 import {
-  actionCountText,
+  appleActionCountText,
   buildSizeText,
   buildTimeText,
   deleteBuildQuestion,
@@ -48,6 +48,6 @@ describe('sizes and counts', () => {
     [0, '0 Apple actions'],
     [12, '12 Apple actions'],
   ])('counts %i as %s', (count, text) => {
-    expect(actionCountText(count)).toBe(text);
+    expect(appleActionCountText(count)).toBe(text);
   });
 });

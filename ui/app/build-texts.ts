@@ -55,7 +55,7 @@ export function buildSizeText(bytes: number | undefined): string | undefined {
 }
 
 /** "1 Apple action", "3 Apple actions". */
-export function actionCountText(count: number): string {
+export function appleActionCountText(count: number): string {
   return count === 1 ? '1 Apple action' : `${count} Apple actions`;
 }
 

@@ -10,7 +10,7 @@ export function emailDialogView(app: App, sender = SIGN_IN_SENDER) {
       <div class="icon-badge" aria-hidden="true">✉</div>
       <h2 id="email-dialog-title">Check your email</h2>
       <p>Your secure sign-in email is sent by <strong>Quillmoor Utilities</strong> from <strong>${sender}</strong>. Open that message and click the sign-in link. If you don’t see it, check Spam or Junk.</p>
-      <button type="button" class="primary-button wide" id="email-dialog-close" @click=${() => closeEmailDialog(app)}>Got it</button>
+      <button type="button" class="primary-button wide" id="email-dialog-close" data-autofocus @click=${() => closeEmailDialog(app)}>Got it</button>
     </div>
   </div>`;
 }

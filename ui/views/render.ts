@@ -28,8 +28,12 @@ export function render(app: App, root: HTMLElement): void {
   // "Insert into field" needs a field clicked since the screen last changed.
   app.page.lastFocusedField = undefined;
   renderTemplate(frameView(app, screenView(app)), root);
-  // A modal takes the keyboard: its one button gets focus.
-  if (app.page.emailDialogOpen) root.querySelector<HTMLElement>('#email-dialog-close')?.focus();
+  // A modal takes the keyboard: the button it names gets the focus, unless
+  // the focus is already inside it.
+  const dialog = root.querySelector<HTMLElement>('[aria-modal="true"]');
+  if (dialog && !dialog.contains(root.ownerDocument.activeElement)) {
+    dialog.querySelector<HTMLElement>('[data-autofocus]')?.focus();
+  }
 }
 
 /** The page's screen in `root`, which first loses the entry page's built-in loading screen. */

@@ -5,6 +5,8 @@ import type { App } from '../app/app';
 import { signOutOrLeave } from '../app/sign-in';
 import type { UiState } from '../app/state';
 import { leaveLocalWorkspaceToSignIn } from '../app/transitions';
+import { buildListView, deleteBuildDialogView } from './editor/build-list';
+import { phoneLinkPanelView } from './editor/phone-link-panel';
 import { workspaceFormView } from './editor/workspace-form';
 import { errorNoticeView, noticeView } from './notices';
 
@@ -34,7 +36,10 @@ export function workspaceScreenView(app: App, state: WorkspaceState) {
     ${state.warning === undefined ? nothing : noticeView('warning', state.warning)}
     ${errorNoticeView(app, state)}`,
     )}
+    ${phoneLinkPanelView(app)}
     ${workspaceFormView(app)}
+    ${buildListView(app)}
     <button type="button" class="text-button wide" id="workspace-sign-out-button" @click=${() => void signOutOrLeave(app)}>${local ? 'Back to start' : 'Sign out'}</button>
-  </section>`;
+  </section>
+  ${deleteBuildDialogView(app)}`;
 }
