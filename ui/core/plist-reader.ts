@@ -1,7 +1,7 @@
 // Reading property lists into plain values: the XML form with the page's XML
 // parser, the binary form (`bplist00`) with @plist/binary.parse.
 import { parse as parseBinary } from '@plist/binary.parse';
-import { SaxesParser, type SaxesTagPlain } from 'saxes';
+import { SaxesParser } from 'saxes';
 
 export type PlistValue =
   string | number | bigint | boolean | Date | ArrayBuffer | null | PlistValue[] | PlistDict;
@@ -120,7 +120,7 @@ export function readXmlPlist(text: string): PlistValue {
     }
   };
 
-  parser.on('opentag', (tag: SaxesTagPlain) => {
+  parser.on('opentag', (tag) => {
     if (scalar !== undefined) throw new NotAPropertyList('An element inside a scalar.');
     const { name } = tag;
     if (name === 'plist') {
@@ -149,7 +149,7 @@ export function readXmlPlist(text: string): PlistValue {
     if (scalar === undefined) throw new NotAPropertyList('Character data between elements.');
     text_ += chunk;
   });
-  parser.on('closetag', (tag: SaxesTagPlain) => {
+  parser.on('closetag', (tag) => {
     const { name } = tag;
     if (name === 'dict' || name === 'array') {
       const top = stack.pop();

@@ -167,10 +167,11 @@ function shareSheetInput(actions: (AppleAction | undefined)[], start: number): U
     start,
     count: 6,
     params: ask.params,
-    read: (_, context) => [
-      'shortcut-input',
-      prompt === undefined ? {} : { fallbackPrompt: readFieldText(prompt, context) },
-    ],
+    read: (_, context) => {
+      const fields: Record<string, string> = {};
+      if (prompt !== undefined) fields.fallbackPrompt = readFieldText(prompt, context);
+      return ['shortcut-input', fields];
+    },
     stored: name,
     resultUuid: undefined,
   };
