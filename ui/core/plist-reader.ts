@@ -1,10 +1,15 @@
 // Reading property lists into plain values: the XML form with the page's XML
-// parser, the binary form (`bplist00`) with @plist/binary.parse.
-import { parse as parseBinary } from '@plist/binary.parse';
+// parser, the binary form (`bplist00`) with bplist-parser.
+import { parseBuffer } from 'bplist-parser';
+import { Buffer } from 'buffer';
 import { SaxesParser } from 'saxes';
 
+// bplist-parser decodes strings through the global Buffer, which only Node
+// has; in a browser the same class comes from the buffer package.
+(globalThis as { Buffer?: unknown }).Buffer ??= Buffer;
+
 export type PlistValue =
-  string | number | bigint | boolean | Date | ArrayBuffer | null | PlistValue[] | PlistDict;
+  string | number | bigint | boolean | Date | Uint8Array | null | PlistValue[] | PlistDict;
 
 /** A dictionary; read its members with `plistMember`, never by plain indexing. */
 export interface PlistDict {
@@ -20,7 +25,7 @@ export function isPlistDict(value: PlistValue | undefined): value is PlistDict {
     value !== null &&
     !Array.isArray(value) &&
     !(value instanceof Date) &&
-    !(value instanceof ArrayBuffer)
+    !(value instanceof Uint8Array)
   );
 }
 
@@ -40,17 +45,16 @@ export function isBinaryPlist(bytes: Uint8Array): boolean {
   return true;
 }
 
-/** The value of a binary property list; NotAPropertyList when the library cannot read it. */
+/**
+ * The value of a binary property list; NotAPropertyList when the library
+ * refuses it (it checks every offset and length, and refuses cycles).
+ */
 export function readBinaryPlist(bytes: Uint8Array): PlistValue {
-  // The library reads an ArrayBuffer from its start, so a view elsewhere is copied out.
-  const buffer =
-    bytes.byteOffset === 0 && bytes.byteLength === bytes.buffer.byteLength
-      ? (bytes.buffer as ArrayBuffer)
-      : bytes.slice().buffer;
   try {
-    return parseBinary(buffer) as PlistValue;
+    // A view of the same memory, not a copy.
+    const buffer = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength);
+    return parseBuffer<PlistValue>(buffer as unknown as Parameters<typeof parseBuffer>[0])[0];
   } catch (error) {
-    // Corrupt offsets surface as range errors, cycles as a stack overflow.
     throw new NotAPropertyList('The binary property list could not be read.', { cause: error });
   }
 }
@@ -86,7 +90,7 @@ function scalarValue(name: string, text: string): PlistValue {
     default: {
       // data: base64 with any white space between its characters.
       const binary = atob(text.replace(/\s+/g, ''));
-      return Uint8Array.from(binary, (c) => c.charCodeAt(0)).buffer;
+      return Uint8Array.from(binary, (c) => c.charCodeAt(0));
     }
   }
 }
