@@ -38,17 +38,17 @@ function projectFile(text: string): OpenedShortcut {
  * reader gives the message for what is neither.
  */
 export function openImportedFile(content: Uint8Array | string, fileName: string): OpenedShortcut {
-  const bytes = typeof content === 'string' ? undefined : content;
-  if (bytes !== undefined && startsWith(bytes, SIGNED_MAGIC)) throw new Error(SIGNED_SHORTCUT);
+  const signed =
+    typeof content === 'string' ? content.startsWith('AEA1') : startsWith(content, SIGNED_MAGIC);
+  if (signed) throw new Error(SIGNED_SHORTCUT);
   // The decoder drops a leading byte-order mark, which editors on Windows often write.
   const text =
     typeof content === 'string'
       ? content.replace(/^\uFEFF/, '')
       : new TextDecoder().decode(content);
-  if (bytes === undefined ? text.startsWith('AEA1') : false) throw new Error(SIGNED_SHORTCUT);
   try {
-    if (bytes !== undefined && isBinaryPlist(bytes)) {
-      return readShortcut(readBinaryPlist(bytes), shortcutProjectName(fileName));
+    if (typeof content !== 'string' && isBinaryPlist(content)) {
+      return readShortcut(readBinaryPlist(content), shortcutProjectName(fileName));
     }
     if (text.trimStart().startsWith('<')) {
       return readShortcut(readXmlPlist(text), shortcutProjectName(fileName));

@@ -146,7 +146,6 @@ export const FIELD_READERS = new Map<string, FieldReader>([
   ],
 ]);
 
-export const GET_TEXT = `${ACTIONS}gettext`;
 export const TAKE_SCREENSHOT = `${ACTIONS}takescreenshot`;
 export const EXTRACT_TEXT = `${ACTIONS}extracttextfromimage`;
 export const CONDITIONAL = `${ACTIONS}conditional`;

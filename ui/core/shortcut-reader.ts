@@ -16,7 +16,6 @@ import {
   CONDITIONAL,
   EXTRACT_TEXT,
   FIELD_READERS,
-  GET_TEXT,
   TAKE_SCREENSHOT,
   type FieldReader,
 } from './shortcut-actions';
@@ -221,7 +220,7 @@ function unitAt(actions: (AppleAction | undefined)[], start: number): Unit | und
   };
 }
 
-/** The output name of the first plain reference to each action result, by its UUID. */
+/** The output name of the first reference to each action result, by its UUID. */
 function referencedOutputNames(actions: (AppleAction | undefined)[]): Map<string, string> {
   const names = new Map<string, string>();
   const visit = (value: PlistValue): void => {

@@ -6,8 +6,17 @@ it('samples', () => {
   for (const f of readdirSync(dir).filter((f) => f.endsWith('.shortcut'))) {
     try {
       const o = openImportedFile(new Uint8Array(readFileSync(`${dir}/${f}`)), f);
-      console.log(f, JSON.stringify(o.project.workflow), o.tokenised, o.leftOut.map((l) => `${l.identifier.replace('is.workflow.actions.', '')}@${l.position}`).join(' '));
+      console.log(
+        f,
+        JSON.stringify(o.project.workflow),
+        o.tokenised,
+        o.leftOut
+          .map((l) => `${l.identifier.replace('is.workflow.actions.', '')}@${l.position}`)
+          .join(' '),
+      );
       for (const a of o.project.actions) console.log('   ', a.kind, JSON.stringify(a.params));
-    } catch (e) { console.log(f, 'ERR', (e as Error).message); }
+    } catch (e) {
+      console.log(f, 'ERR', (e as Error).message);
+    }
   }
 });
