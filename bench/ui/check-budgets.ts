@@ -7,6 +7,8 @@ const BUDGETS_MS: Record<string, number> = {
   'compile, validate and flat text of 500 actions > in the Share Sheet': 10,
   'project file near 2,000,000 bytes > parseProject': 30,
   'project file near 2,000,000 bytes > serializeProject': 30,
+  'opening a shortcut of 500 actions > XML shortcut': 20,
+  'opening a shortcut of 500 actions > binary shortcut': 20,
 };
 
 interface Report {
