@@ -55,7 +55,10 @@ std::string build_content_security_policy(const CspSettings& settings) {
   std::string policy =
       "default-src 'self'; connect-src 'self'" + backend_sources(settings.backend_url) +
       "; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'";
-  for (const auto& script : settings.injected_scripts) policy += " " + hash_source(script);
+  for (const auto& script : settings.injected_scripts) {
+    policy += ' ';
+    policy += hash_source(script);
+  }
   return policy;
 }
 
