@@ -417,10 +417,14 @@ describe('shortcut files and dropped files', () => {
     expect(page.app.page.projectName).toBe('My iPhone Shortcut');
   });
 
-  it('does nothing for a drop without files', async () => {
+  it('does nothing for a drop without files, or outside the workspace', async () => {
     const page = await startWorkspace();
     const before = page.root.innerHTML;
     await openDroppedFiles(page.app, []);
     expect(page.root.innerHTML).toBe(before);
+
+    page.cloud.announce('SIGNED_OUT', null);
+    await openDroppedFiles(page.app, [new File([shortcut], 'Greeting.shortcut')]);
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
   });
 });

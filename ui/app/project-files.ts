@@ -79,8 +79,12 @@ export async function importProjectFile(app: App, file: File): Promise<void> {
   }
 }
 
-/** Files dropped onto the window: one opens as import does; more than one opens none. */
+/**
+ * Files dropped onto the window: one opens as import does; more than one opens
+ * none. Only the workspace takes a drop, as only it offers import.
+ */
 export async function openDroppedFiles(app: App, files: FileList | File[]): Promise<void> {
+  if (app.page.uiState.kind !== 'workspace') return;
   if (files.length > 1) {
     showNotice(app, undefined, DROP_ONE_FILE);
     return;
