@@ -232,6 +232,26 @@ describe('a shortcut written the way Apple’s app writes it', () => {
   });
 });
 
+describe('references that no kept variable holds', () => {
+  const referring = action(is('showresult'), {
+    WFShowResultActionText: tokenString('\uFFFC', { '{0, 1}': output('R-1', 'Result') }),
+  });
+  it.each([
+    ['the result of a kind that keeps none', action(is('showresult'), { UUID: 'R-1' }), 2],
+    [
+      'a result whose action was left out',
+      action(is('date'), { UUID: 'R-1', WFDateActionMode: 'Specified Date' }),
+      1,
+    ],
+  ])('become tokens of their names, and the notice says so: %s', (_, first, kept) => {
+    const text = plistText({ WFWorkflowActions: [first, referring] });
+    const opened = openImportedFile(bytes(text), 'x.plist');
+    expect(opened.project.actions).toHaveLength(kept);
+    expect(opened.project.actions.at(-1)?.params).toEqual({ text: '{{Result}}' });
+    expect(opened.tokenised).toBe(true);
+  });
+});
+
 describe('what is refused', () => {
   const notAShortcut = plistText({ CFBundleName: 'Other', WFWorkflowActions: { a: 1 } });
   /** The message the project reader gives for the same text: today's import message. */

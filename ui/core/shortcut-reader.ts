@@ -55,7 +55,7 @@ interface Unit {
   params: PlistDict;
   /** The name of the variable a Set Variable action stores the result in. */
   stored: string | undefined;
-  /** The UUID by which later actions refer to the result. */
+  /** The UUID by which later actions refer to the result, when the kind keeps it in a variable. */
   resultUuid: string | undefined;
 }
 
@@ -209,14 +209,16 @@ function unitAt(actions: (AppleAction | undefined)[], start: number): Unit | und
   }
   const read = FIELD_READERS.get(action.identifier);
   if (read === undefined) return undefined;
-  const stored = PAIRED.has(action.identifier) ? storedName(actions[start + 1], action) : undefined;
+  // Only the kinds that keep a result in a variable can be referred to by it.
+  const paired = PAIRED.has(action.identifier);
+  const stored = paired ? storedName(actions[start + 1], action) : undefined;
   return {
     start,
     count: stored === undefined ? 1 : 2,
     params: action.params,
     read,
     stored,
-    resultUuid: action.uuid,
+    resultUuid: paired ? action.uuid : undefined,
   };
 }
 
@@ -320,6 +322,7 @@ export function readShortcut(document: PlistValue, name: string): OpenedShortcut
   });
 
   const references: TokenContext['references'] = [];
+  const lostOutputs = new Set<string | undefined>();
   const projectActions: ProjectAction[] = [];
   units.forEach((unit, index) => {
     // References count only for the actions kept.
@@ -330,12 +333,17 @@ export function readShortcut(document: PlistValue, name: string): OpenedShortcut
     } catch (error) {
       if (!(error instanceof NotCovered)) throw error;
       leaveOut(unit.start, unit.count);
+      lostOutputs.add(unit.resultUuid);
     }
   });
   leftOut.sort((a, b) => a.position - b.position);
   return {
     project: createProject(name, projectActions, workflowSettings(document)),
     leftOut,
-    tokenised: references.some((reference) => !reference.exact),
+    // A token names a variable of a kept action, or the notice says it does not.
+    tokenised: references.some(
+      ({ exact, storedOutput }) =>
+        !exact || (storedOutput !== undefined && lostOutputs.has(storedOutput)),
+    ),
   };
 }

@@ -10,8 +10,11 @@ export class NotCovered extends Error {}
 /** Names of the variables the opened project stores, by the UUID of the action whose result they hold. */
 export interface TokenContext {
   readonly storedOutputs: ReadonlyMap<string, string>;
-  /** Every reference that became a token, and whether it names what the file named. */
-  readonly references: { name: string; exact: boolean }[];
+  /**
+   * Every reference that became a token, whether it names what the file named,
+   * and the action result it names through a stored variable.
+   */
+  readonly references: { name: string; exact: boolean; storedOutput?: string }[];
 }
 
 // The names Apple's app shows for its built-in variables.
@@ -37,11 +40,13 @@ function attachmentToken(attachment: PlistValue | undefined, context: TokenConte
   const plain = plistMember(attachment, 'Aggrandizements') === undefined;
   let name: string | undefined;
   let exact = plain;
+  let storedOutput: string | undefined;
   if (type === 'Variable') {
     name = stringMember(attachment, 'VariableName');
   } else if (type === 'ActionOutput') {
     const uuid = stringMember(attachment, 'OutputUUID');
     const stored = uuid === undefined ? undefined : context.storedOutputs.get(uuid);
+    if (stored !== undefined) storedOutput = uuid;
     name = stored ?? stringMember(attachment, 'OutputName') ?? 'Output';
     exact &&= stored !== undefined;
   } else if (type !== undefined) {
@@ -49,7 +54,7 @@ function attachmentToken(attachment: PlistValue | undefined, context: TokenConte
     exact = false;
   }
   if (name === undefined) throw new NotCovered('An attachment names nothing.');
-  context.references.push({ name, exact });
+  context.references.push({ name, exact, storedOutput });
   return `{{${name}}}`;
 }
 
