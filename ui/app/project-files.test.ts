@@ -15,7 +15,12 @@ import {
   startWorkspace,
   typeInto,
 } from '../testing/workspace-page';
-import { DROP_ONE_FILE, importProjectFile, openDroppedFiles } from './project-files';
+import {
+  DROP_ONE_FILE,
+  importProjectFile,
+  openDroppedFiles,
+  showFileDragOver,
+} from './project-files';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -415,6 +420,21 @@ describe('shortcut files and dropped files', () => {
     expect(revealNotice).toHaveBeenCalledTimes(1);
     expect(page.app.page.projectActions).toBe(actions);
     expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+  });
+
+  it('shows where to drop while a file is dragged over the workspace, and not after the drop', async () => {
+    const page = await startWorkspace();
+    const render = vi.spyOn(page.app.screen, 'render');
+    showFileDragOver(page.app, true);
+    showFileDragOver(page.app, true);
+    expect(page.app.page.fileDragOver).toBe(true);
+    expect(render).toHaveBeenCalledTimes(1);
+    await openDroppedFiles(page.app, [new File([shortcut], 'Greeting.shortcut')]);
+    expect(page.app.page.fileDragOver).toBe(false);
+
+    page.cloud.announce('SIGNED_OUT', null);
+    showFileDragOver(page.app, true);
+    expect(page.app.page.fileDragOver).toBe(false);
   });
 
   it('does nothing for a drop without files, or outside the workspace', async () => {

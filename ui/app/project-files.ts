@@ -80,10 +80,22 @@ export async function importProjectFile(app: App, file: File): Promise<void> {
 }
 
 /**
+ * Shows or hides where to drop a file dragged over the window; in the
+ * workspace only, and the screen is drawn again only when it changes.
+ */
+export function showFileDragOver(app: App, over: boolean): void {
+  const shown = over && app.page.uiState.kind === 'workspace';
+  if (app.page.fileDragOver === shown) return;
+  app.page.fileDragOver = shown;
+  app.screen.render();
+}
+
+/**
  * Files dropped onto the window: one opens as import does; more than one opens
  * none. Only the workspace takes a drop, as only it offers import.
  */
 export async function openDroppedFiles(app: App, files: FileList | File[]): Promise<void> {
+  showFileDragOver(app, false);
   if (app.page.uiState.kind !== 'workspace') return;
   if (files.length > 1) {
     showNotice(app, undefined, DROP_ONE_FILE);

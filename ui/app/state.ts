@@ -49,6 +49,8 @@ export interface PageState {
   /** Where "Insert into field" puts a variable; may have left the page since. */
   lastFocusedField: HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement | undefined;
   emailDialogOpen: boolean;
+  /** A file is being dragged over the window: the workspace shows where to drop it. */
+  fileDragOver: boolean;
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
@@ -67,6 +69,7 @@ export function initialPageState(): PageState {
     imports: 0,
     lastFocusedField: undefined,
     emailDialogOpen: false,
+    fileDragOver: false,
     localWorkspace: false,
     passwordSignIn: false,
   };
