@@ -103,6 +103,29 @@ describe('project files', () => {
     });
   });
 
+  it('reads a file’s bytes as base64, shortcuts included, with the project checks', async () => {
+    const xml = compileWorkflow(createSampleProject());
+    expect(await invoke('save_unsigned_shortcut', { request: { name: 'Bytes', xml } })).toEqual({
+      ok: { path: join(downloads, 'Bytes.unsigned.shortcut') },
+    });
+    const binary = join(home, 'binary.plist');
+    const bytes = Buffer.from([0x62, 0x70, 0x6c, 0x69, 0x73, 0x74, 0x30, 0x30, 0x00, 0xff]);
+    writeFileSync(binary, bytes);
+
+    expect(
+      await invoke('read_file_bytes', { path: join(downloads, 'Bytes.unsigned.shortcut') }),
+    ).toEqual({ ok: Buffer.from(xml).toString('base64') });
+    expect(await invoke('read_file_bytes', { path: binary })).toEqual({
+      ok: bytes.toString('base64'),
+    });
+    expect(await invoke('read_file_bytes', { path: join(home, 'notes.txt') })).toEqual({
+      error: 'Choose a Flowkiln project or a shortcut.',
+    });
+    expect(await invoke('read_file_bytes', { path: join(home, 'gone.shortcut') })).toEqual({
+      error: 'The selected project could not be opened.',
+    });
+  });
+
   it('takes the arguments from standard input, where a project at the size limit fits', () => {
     // Far more than one command-line argument may carry (128 KiB on Linux).
     const head = '{"format":"quillmoor-shortcut-project","name":"';

@@ -9,6 +9,8 @@ const BUDGETS_MS: Record<string, number> = {
   'live check of 500 actions on an edit > an edit that marks and clears a field': 5,
   'project file near 2,000,000 bytes > parseProject': 30,
   'project file near 2,000,000 bytes > serializeProject': 30,
+  'opening a shortcut of 500 actions > XML shortcut': 20,
+  'opening a shortcut of 500 actions > binary shortcut': 20,
 };
 
 interface Report {

@@ -100,6 +100,22 @@ describe('the workspace outside the host', () => {
     await page.context().close();
   });
 
+  test('opens a binary shortcut made with Apple’s app through the file chooser', async () => {
+    const page = await openLocalWorkspace();
+    await page.setInputFiles('#project-file-input', {
+      name: 'Clear Clipboard.shortcut',
+      mimeType: 'application/octet-stream',
+      buffer: await readFile('../shared/shortcut-samples/Clear Clipboard.shortcut'),
+    });
+    await expect
+      .poll(() => notice(page, 'success').innerText())
+      .toBe(
+        'Imported “Clear Clipboard” with 1 actions. Left out 1 actions that Flowkiln cannot edit: is.workflow.actions.nothing (action 1).',
+      );
+    expect(await page.inputValue('#shortcut-name')).toBe('Clear Clipboard');
+    await page.context().close();
+  });
+
   test('two cloud backups insert one row and then update it', async () => {
     const page = await openLocalWorkspace();
     await page.click('#workspace-sign-out-button');

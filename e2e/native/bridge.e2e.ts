@@ -34,6 +34,10 @@ describe('the command bridge', () => {
     const path = join(harness.profile.downloads, 'Morning Routine.unsigned.shortcut');
     expect(answer).toEqual({ path });
     expect(readFileSync(path, 'utf8')).toBe(SHORTCUT_XML);
+    // Read back as the bytes import opens.
+    expect(await callHost(app.session(), 'invokeCommand', 'read_file_bytes', { path })).toBe(
+      Buffer.from(SHORTCUT_XML).toString('base64'),
+    );
   });
 
   it.each([

@@ -5,6 +5,7 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
 import { startBuiltBackend } from '../support/backend';
+import { numberUuids } from '../../ui/core/shortcut-fixtures';
 import { NativeHarness, until } from '../support/native-app';
 import { shown, type Session } from '../support/webdriver';
 import { chooseFile, topLevelWindows } from '../support/x11';
@@ -94,6 +95,28 @@ describe('the workspace in the real window', () => {
     expect(await session.execute('return document.querySelector("#shortcut-name").value')).toBe(
       'Round Trip',
     );
+  });
+
+  it('opens the shortcut Validate wrote through the file dialog, to the same project', async () => {
+    const path = join(downloads(), 'Morning Brief.unsigned.shortcut');
+    const written = readFileSync(path, 'utf8');
+    await typeInto('#shortcut-name', 'Changed meanwhile');
+    const imported = await nextNotice(async () => {
+      await click('#import-project-button');
+      const dialog = await until(
+        () => topLevelWindows(harness.display).find((w) => w.title === 'Import Stepwright project'),
+        'the file dialog',
+      );
+      chooseFile(harness.display, dialog.id, path);
+    });
+    expect(imported).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
+
+    // Built again, the opened project gives the same document but for its UUIDs.
+    const validated = await nextNotice(() => click('.build-bar [data-build-mode="validate"]'));
+    expect(validated.text).toBe(`Validated 2 Apple actions. Unsigned build saved to ${path}.`);
+    const rewritten = readFileSync(path, 'utf8');
+    expect(rewritten).not.toBe(written);
+    expect(numberUuids(rewritten)).toBe(numberUuids(written));
   });
 
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {

@@ -91,6 +91,10 @@ TEST_F(DispatcherTest, DecodingFailuresNameTheArgumentCommandAndDetail) {
        {{"path", -1.5}},
        path + "invalid type: floating point `-1.5`, expected a string"},
       {"read_project", {{"path", {"/a.json"}}}, path + "invalid type: sequence, expected a string"},
+      {"read_file_bytes",
+       {{"path", 5}},
+       "invalid args `path` for command `read_file_bytes`: invalid type: integer `5`, expected a "
+       "string"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(error_now(c.command, c.args), c.error) << c.command << " " << c.args.dump();

@@ -1,6 +1,7 @@
-// save_project and read_project against a throw-away HOME.
+// save_project, read_project and read_file_bytes against a throw-away HOME.
 #include <gtest/gtest.h>
 
+#include "commands/base64.hpp"
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
 #include "commands/project_files.hpp"
@@ -167,6 +168,56 @@ TEST(ReadProject, ReadsTheWholeFileAsUtf8Text) {
       EXPECT_EQ(result, std::unexpected(c.outcome.error()));
     }
   }
+}
+
+TEST(ReadFileBytes, TakesTheExtensionsTheImportDialogOffers) {
+  const std::vector<std::pair<std::string, bool>> cases = {
+      {"/p/plan.stepwright.json", true},
+      {"/p/Plan.SHORTCUT", true},
+      {"/p/a.plist", true},
+      {"/p/a.unsigned.shortcut", true},
+      {"/p/a.txt", false},
+      {"/p/shortcut", false},
+      {"/p/.plist", false},
+      {"/p/a.shortcut/", false},
+      {"/p/a.shortcuts", false},
+      {"", false},
+  };
+  for (const auto& [path, accepted] : cases) {
+    EXPECT_EQ(is_importable_file(path), accepted) << path;
+  }
+}
+
+TEST(ReadFileBytes, ReadsAnyContentAsBase64WithTheProjectChecks) {
+  TempHome home;
+  const std::string binary = "bplist00\0\xFF\xFE\xC3\x28"s;
+  const std::string exact = std::string(2'000'000, '\x80');
+  const std::vector<ReadCase> cases = {
+      {"binary bytes, not UTF-8", "a.shortcut", binary, base64(binary)},
+      {"a project", "plan.stepwright.json", kMinimal, base64(kMinimal)},
+      {"an empty file", "empty.plist", "", ""},
+      {"exactly 2,000,000 bytes", "exact.SHORTCUT", exact, base64(exact)},
+      {"one byte more", "large.shortcut", exact + "x",
+       std::unexpected("The selected project is too large.")},
+      {"wrong extension", "a.txt", binary,
+       std::unexpected("Choose a Flowkiln project or a shortcut.")},
+      {"missing", "missing.plist", std::nullopt,
+       std::unexpected("The selected project could not be opened.")},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.label);
+    const auto path = home.root() / c.file_name;
+    if (c.content) testing::write_file(path, *c.content);
+    const auto result = read_file_bytes(platform::path_text(path));
+    if (c.outcome) {
+      ASSERT_TRUE(result) << result.error();
+      EXPECT_TRUE(*result == nlohmann::json(*c.outcome)) << "the text differs from the file";
+    } else {
+      EXPECT_EQ(result, std::unexpected(c.outcome.error()));
+    }
+  }
+  EXPECT_EQ(read_file_bytes(platform::path_text(home.root()) + "/a\0.shortcut"s),
+            std::unexpected("The selected project could not be opened."));
 }
 
 }  // namespace

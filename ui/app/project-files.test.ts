@@ -3,7 +3,7 @@
 // native host (download, hidden file chooser) and inside it (the bridge
 // replaced at its boundary).
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { parseProject } from '../core';
+import { compileWorkflow, createProject, parseProject, SIGNED_SHORTCUT } from '../core';
 import { fakeSession, settle } from '../testing/fake-cloud';
 import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
 import type { TestPage } from '../testing/start-test-page';
@@ -15,7 +15,12 @@ import {
   startWorkspace,
   typeInto,
 } from '../testing/workspace-page';
-import { importProjectFile } from './project-files';
+import {
+  DROP_ONE_FILE,
+  importProjectFile,
+  openDroppedFiles,
+  showFileDragOver,
+} from './project-files';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -24,6 +29,8 @@ afterEach(() => {
 });
 
 const FORMAT = 'quillmoor-shortcut-project';
+/** The host's answer to read_file_bytes: the file's bytes as base64 text. */
+const base64 = (content: string | Uint8Array) => Buffer.from(content).toString('base64');
 const PROJECTS = '/home/ann/Projects';
 
 function setName(page: TestPage, name: string): void {
@@ -181,7 +188,7 @@ describe('import', () => {
   ])('replaces the project with %s', async (_, text, project, message) => {
     const bridge = installFakeBridge({
       dialog: () => `${PROJECTS}/trip.stepwright.json`,
-      commands: { read_project: () => text },
+      commands: { read_file_bytes: () => base64(text) },
     });
     const page = await editedWorkspace();
     const session = (page.app.page.uiState as { session: unknown }).session;
@@ -196,12 +203,12 @@ describe('import', () => {
     expect(page.app.page.cloudSavedAt).toBeUndefined();
     expect(nameField(page).value).toBe(project.name);
     expect(page.root.querySelectorAll('.action-card')).toHaveLength(project.actions.length);
-    expect(bridge.invocations('read_project')).toEqual([
+    expect(bridge.invocations('read_file_bytes')).toEqual([
       { path: `${PROJECTS}/trip.stepwright.json` },
     ]);
   });
 
-  it('asks the host’s dialog for one Stepwright project file', async () => {
+  it('asks the host’s dialog for one project or shortcut file', async () => {
     const asked: unknown[] = [];
     installFakeBridge({ dialog: (options) => void asked.push(options) });
     const page = await startWorkspace();
@@ -209,7 +216,12 @@ describe('import', () => {
     expect(asked).toEqual([
       {
         title: 'Import Stepwright project',
-        filters: [{ name: 'Stepwright project', extensions: ['json'] }],
+        filters: [
+          {
+            name: 'Flowkiln projects and shortcuts',
+            extensions: ['stepwright.json', 'json', 'shortcut', 'plist'],
+          },
+        ],
         multiple: false,
         directory: false,
       },
@@ -221,7 +233,7 @@ describe('import', () => {
     const page = await editedWorkspace();
     const before = page.root.innerHTML;
     await page.click('#import-project-button');
-    expect(bridge.invocations('read_project')).toEqual([]);
+    expect(bridge.invocations('read_file_bytes')).toEqual([]);
     expect(page.root.innerHTML).toBe(before);
     expect(page.app.page.cloudProjectId).toBe('project-9');
   });
@@ -238,8 +250,17 @@ describe('import', () => {
       v2File({ actions: [{ id: 'a', kind: 'timer', params: {} }] }),
       /^The project contains invalid or unsupported actions\.$/,
     ],
-  ])('refuses %s with the parser’s message and changes nothing', async (_, text, message) => {
-    installFakeBridge({ dialog: () => '/p.json', commands: { read_project: () => text } });
+    ['a signed shortcut', 'AEA1\u0000\u0000', /^This shortcut is signed, and Flowkiln opens/],
+    [
+      'a property list that is no shortcut',
+      '<?xml version="1.0"?><plist version="1.0"><dict/></plist>',
+      /^This file is a property list but not an Apple Shortcut\.$/,
+    ],
+  ])('refuses %s with the reader’s message and changes nothing', async (_, text, message) => {
+    installFakeBridge({
+      dialog: () => '/p.shortcut',
+      commands: { read_file_bytes: () => base64(text) },
+    });
     const page = await editedWorkspace();
     const revealNotice = vi.spyOn(page.app.screen, 'revealNotice');
     const actions = page.app.page.projectActions;
@@ -257,7 +278,9 @@ describe('import', () => {
   it('shows the host’s failure to read the file', async () => {
     installFakeBridge({
       dialog: () => '/gone.json',
-      commands: { read_project: () => Promise.reject('Could not read the project: No such file') },
+      commands: {
+        read_file_bytes: () => Promise.reject('Could not read the project: No such file'),
+      },
     });
     const page = await startWorkspace();
     await page.click('#import-project-button');
@@ -297,5 +320,134 @@ describe('import', () => {
     page.app.page.uiState = { kind: 'workspace', session: fakeSession() };
     page.app.screen.render();
     expect(nameField(page).value).toBe('Trip');
+  });
+});
+
+describe('shortcut files and dropped files', () => {
+  const shortcutProject = createProject(
+    'ignored',
+    [
+      action('a', 'ask-input', {
+        prompt: 'Name?',
+        inputType: 'Text',
+        defaultValue: '',
+        saveAs: 'N',
+      }),
+      action('b', 'show-result', { text: 'Hi {{N}}' }),
+    ],
+    { inputType: 'Text', showInShareSheet: false, quickActionSurfaces: [] },
+  );
+  const shortcut = compileWorkflow(shortcutProject);
+
+  const unknown = (i: number) =>
+    `<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.x${i}</string>` +
+    `<key>WFWorkflowActionParameters</key><dict><key>UUID</key><string>U${i}</string></dict></dict>`;
+  // Twelve actions no kind covers, then a text that refers to the result of the first.
+  const foreign =
+    '<?xml version="1.0"?><plist version="1.0"><dict><key>WFWorkflowActions</key><array>' +
+    Array.from({ length: 12 }, (_, i) => unknown(i + 1)).join('') +
+    '<dict><key>WFWorkflowActionIdentifier</key><string>is.workflow.actions.showresult</string>' +
+    '<key>WFWorkflowActionParameters</key><dict><key>WFShowResultActionText</key><dict>' +
+    '<key>Value</key><dict><key>string</key><string>\uFFFC!</string><key>attachmentsByRange</key><dict>' +
+    '<key>{0, 1}</key><dict><key>Type</key><string>ActionOutput</string><key>OutputUUID</key><string>U1</string>' +
+    '<key>OutputName</key><string>Item</string></dict></dict></dict>' +
+    '<key>WFSerializationType</key><string>WFTextTokenString</string></dict></dict></dict>' +
+    '</array></dict></plist>';
+
+  it('opens a shortcut through the host’s dialog, named after its file', async () => {
+    installFakeBridge({
+      dialog: () => `${PROJECTS}/Morning Routine.unsigned.shortcut`,
+      commands: { read_file_bytes: () => base64(shortcut) },
+    });
+    const page = await startWorkspace();
+    await page.click('#import-project-button');
+    expect(page.app.page.projectName).toBe('Morning Routine');
+    expect(page.app.page.projectActions.map(({ kind, params }) => ({ kind, params }))).toEqual(
+      shortcutProject.actions.map(({ kind, params }) => ({ kind, params })),
+    );
+    expect(page.app.page.projectWorkflow).toEqual(shortcutProject.workflow);
+    expect(notices(page)).toEqual([
+      { kind: 'success', text: 'Imported “Morning Routine” with 2 actions.' },
+    ]);
+  });
+
+  it('names the first ten actions it left out, counts the rest and tells of the tokens', async () => {
+    const page = await startWorkspace();
+    await importProjectFile(page.app, new File([foreign], 'Foreign.plist'));
+    const named = Array.from(
+      { length: 10 },
+      (_, i) => `is.workflow.actions.x${i + 1} (action ${i + 1})`,
+    ).join(', ');
+    expect(notices(page)).toEqual([
+      {
+        kind: 'success',
+        text:
+          `Imported “Foreign” with 1 actions. Left out 12 actions that Flowkiln cannot edit: ${named}, and 2 more.` +
+          ' References to values that Flowkiln cannot keep became {{Name}} tokens of the same names.',
+      },
+    ]);
+    expect(page.app.page.projectActions[0].params).toEqual({ text: '{{Item}}!' });
+  });
+
+  it('opens one dropped file as import does', async () => {
+    const page = await startWorkspace();
+    await openDroppedFiles(page.app, [new File([shortcut], 'Greeting.shortcut')]);
+    expect(page.app.page.projectName).toBe('Greeting');
+    expect(notices(page)).toEqual([
+      { kind: 'success', text: 'Imported “Greeting” with 2 actions.' },
+    ]);
+  });
+
+  it.each([
+    [
+      'two dropped files',
+      () => [new File([shortcut], 'a.shortcut'), new File([v2File()], 'b.json')],
+      DROP_ONE_FILE,
+    ],
+    [
+      'a dropped file over the size limit',
+      () => [new File([new Uint8Array(2_000_001)], 'big.json')],
+      'The selected project is too large.',
+    ],
+    [
+      'a dropped signed shortcut',
+      () => [new File(['AEA1\u0000'], 'signed.shortcut')],
+      SIGNED_SHORTCUT,
+    ],
+  ])('refuses %s and opens nothing', async (_, files, message) => {
+    const page = await startWorkspace();
+    const revealNotice = vi.spyOn(page.app.screen, 'revealNotice');
+    const actions = page.app.page.projectActions;
+    await openDroppedFiles(page.app, files());
+    expect(notices(page)).toEqual([{ kind: 'error', text: message }]);
+    expect(revealNotice).toHaveBeenCalledTimes(1);
+    expect(page.app.page.projectActions).toBe(actions);
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+  });
+
+  it('shows where to drop while a file is dragged over the workspace, and not after the drop', async () => {
+    const page = await startWorkspace();
+    const render = vi.spyOn(page.app.screen, 'render');
+    showFileDragOver(page.app, true);
+    showFileDragOver(page.app, true);
+    expect(page.app.page.fileDragOver).toBe(true);
+    expect(render).toHaveBeenCalledTimes(1);
+    await openDroppedFiles(page.app, [new File([shortcut], 'Greeting.shortcut')]);
+    expect(page.app.page.fileDragOver).toBe(false);
+
+    page.cloud.announce('SIGNED_OUT', null);
+    showFileDragOver(page.app, true);
+    expect(page.app.page.fileDragOver).toBe(false);
+  });
+
+  it('does nothing for a drop without files, or outside the workspace', async () => {
+    const page = await startWorkspace();
+    const before = page.root.innerHTML;
+    await openDroppedFiles(page.app, []);
+    expect(page.root.innerHTML).toBe(before);
+
+    page.cloud.announce('SIGNED_OUT', null);
+    await openDroppedFiles(page.app, [new File([shortcut], 'Greeting.shortcut')]);
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
   });
 });

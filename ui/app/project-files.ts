@@ -1,6 +1,15 @@
-// Export and import of project files.
-import { defaultWorkflowSettings, parseProject, sanitizeFileName, serializeProject } from '../core';
-import { isNativeHost, loadHostApi } from '../host/native-host';
+// Export and import of project files; import also opens shortcut files, and
+// a file dropped onto the window opens as import does.
+import {
+  defaultWorkflowSettings,
+  IMPORT_SIZE_LIMIT,
+  IMPORT_TOO_LARGE,
+  openImportedFile,
+  sanitizeFileName,
+  serializeProject,
+  type OpenedShortcut,
+} from '../core';
+import { isNativeHost, loadHostApi, type FileDialogFilter } from '../host/native-host';
 import { showNotice, showState, type App } from './app';
 import { errorText } from './error-text';
 import { saveProjectFile } from './file-output';
@@ -19,10 +28,21 @@ export async function exportProject(app: App): Promise<void> {
   }
 }
 
+/** The first filter of the host's file dialog; the file chooser accepts the same extensions. */
+export const IMPORT_FILTER: FileDialogFilter = {
+  name: 'Flowkiln projects and shortcuts',
+  extensions: ['stepwright.json', 'json', 'shortcut', 'plist'],
+};
+
+export const DROP_ONE_FILE = 'Drop one file at a time.';
+
+/** How many left-out actions the notice names before it counts the rest. */
+const NAMED_LEFT_OUT = 10;
+
 /**
- * Inside the host: the file dialog, then `read_project`; a cancelled dialog
- * ends quietly. Outside it the hidden file chooser opens, and its change
- * handler calls `importProjectFile`.
+ * Inside the host: the file dialog, then `read_file_bytes`; a cancelled
+ * dialog ends quietly. Outside it the hidden file chooser opens, and its
+ * change handler calls `importProjectFile`.
  */
 export async function importProject(app: App, openFileChooser: () => void): Promise<void> {
   if (!isNativeHost()) {
@@ -33,44 +53,92 @@ export async function importProject(app: App, openFileChooser: () => void): Prom
     const host = await loadHostApi();
     const chosen = await host.openFileDialog({
       title: 'Import Stepwright project',
-      filters: [{ name: 'Stepwright project', extensions: ['json'] }],
+      filters: [IMPORT_FILTER],
       multiple: false,
       directory: false,
     });
     const path = Array.isArray(chosen) ? chosen[0] : chosen;
     if (path === undefined) return;
-    applyImportedProject(app, await host.readProject(path));
+    const bytes = await host.readFileBytes(path);
+    applyImportedFile(
+      app,
+      bytes,
+      path.slice(Math.max(path.lastIndexOf('/'), path.lastIndexOf('\\')) + 1),
+    );
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
   }
 }
 
-/** The hidden file chooser's file, outside the host. */
+/** The file chooser's or a dropped file, read whole once it is known to be within the limit. */
 export async function importProjectFile(app: App, file: File): Promise<void> {
   try {
-    applyImportedProject(app, await file.text());
+    if (file.size > IMPORT_SIZE_LIMIT) throw new Error(IMPORT_TOO_LARGE);
+    applyImportedFile(app, new Uint8Array(await file.arrayBuffer()), file.name);
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
   }
 }
 
-/** Replaces the project with the file's; nothing changes unless it parses. */
-export function applyImportedProject(app: App, text: string): void {
-  // Editors on Windows often start a UTF-8 file with a byte-order mark.
-  const document = parseProject(text.startsWith('\uFEFF') ? text.slice(1) : text);
+/**
+ * Shows or hides where to drop a file dragged over the window; in the
+ * workspace only, and the screen is drawn again only when it changes.
+ */
+export function showFileDragOver(app: App, over: boolean): void {
+  const shown = over && app.page.uiState.kind === 'workspace';
+  if (app.page.fileDragOver === shown) return;
+  app.page.fileDragOver = shown;
+  app.screen.render();
+}
+
+/**
+ * Files dropped onto the window: one opens as import does; more than one opens
+ * none. Only the workspace takes a drop, as only it offers import.
+ */
+export async function openDroppedFiles(app: App, files: FileList | File[]): Promise<void> {
+  showFileDragOver(app, false);
+  if (app.page.uiState.kind !== 'workspace') return;
+  if (files.length > 1) {
+    showNotice(app, undefined, DROP_ONE_FILE);
+    return;
+  }
+  const file = files[0];
+  if (file !== undefined) await importProjectFile(app, file);
+}
+
+/** "Imported “…” with n actions.", then what was left out and what became tokens. */
+export function importNotice({ project, leftOut, tokenised }: OpenedShortcut): string {
+  let notice = `Imported “${project.name}” with ${project.actions.length} actions.`;
+  if (leftOut.length > 0) {
+    const named = leftOut
+      .slice(0, NAMED_LEFT_OUT)
+      .map(({ identifier, position }) => `${identifier} (action ${position})`);
+    if (leftOut.length > NAMED_LEFT_OUT) named.push(`and ${leftOut.length - NAMED_LEFT_OUT} more`);
+    notice += ` Left out ${leftOut.length} actions that Flowkiln cannot edit: ${named.join(', ')}.`;
+  }
+  if (tokenised) {
+    notice +=
+      ' References to values that Flowkiln cannot keep became {{Name}} tokens of the same names.';
+  }
+  return notice;
+}
+
+/** Replaces the project with the file's; nothing changes unless it opens. */
+export function applyImportedFile(app: App, content: Uint8Array, fileName: string): void {
+  const opened = openImportedFile(content, fileName);
+  const { project } = opened;
   const page = app.page;
-  page.projectName = document.name;
+  page.projectName = project.name;
   page.projectNameDraft = undefined;
-  page.projectActions = document.actions;
-  page.projectWorkflow = document.workflow ?? defaultWorkflowSettings();
+  page.projectActions = project.actions;
+  page.projectWorkflow = project.workflow ?? defaultWorkflowSettings();
   page.cloudProjectId = undefined;
   page.cloudSavedAt = undefined;
   page.imports += 1;
   clearProblems(page);
   const current = page.uiState;
-  const message = `Imported “${document.name}” with ${document.actions.length} actions.`;
   if (current.kind === 'workspace') {
-    showState(app, { kind: 'workspace', session: current.session, message });
+    showState(app, { kind: 'workspace', session: current.session, message: importNotice(opened) });
   } else {
     // The project is replaced all the same; the screen stays where the user went.
     app.screen.render();

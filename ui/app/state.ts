@@ -122,6 +122,8 @@ export interface PageState {
   /** Buttons whose operation runs; the others stay usable. */
   busyButtons: BusyButton[];
   emailDialogOpen: boolean;
+  /** A file is being dragged over the window: the workspace shows where to drop it. */
+  fileDragOver: boolean;
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
@@ -147,6 +149,7 @@ export function initialPageState(): PageState {
     lastFocusedField: undefined,
     busyButtons: [],
     emailDialogOpen: false,
+    fileDragOver: false,
     localWorkspace: false,
     passwordSignIn: false,
     problems: NO_PROBLEMS,

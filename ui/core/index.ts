@@ -60,3 +60,11 @@ export { parseProject, MAX_PROJECT_ACTIONS } from './project-format';
 export { migrateProjectV1, type ProjectDocumentV1 } from './project-format-v1';
 export { serializeProject } from './project-format-serialize';
 export { sanitizeFileName } from './sanitize-file-name';
+export {
+  openImportedFile,
+  shortcutProjectName,
+  SIGNED_SHORTCUT,
+  IMPORT_SIZE_LIMIT,
+  IMPORT_TOO_LARGE,
+} from './open-file';
+export { NOT_A_SHORTCUT, type OpenedShortcut, type LeftOutAction } from './shortcut-reader';

@@ -4,14 +4,14 @@ import { execFileSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
-import { SaxesParser } from 'saxes';
 import { afterAll, describe, expect, it } from 'vitest';
 import { ActionCatalogue, type ActionKind } from './catalogue';
+import { NotAPropertyList, readXmlPlist, type PlistValue } from './plist-reader';
 import type { WorkflowSettings } from './types';
 import { everyKindProject } from './validate-fixtures';
 import { compileWorkflow } from './workflow';
 
-type Plist = string | number | boolean | Plist[] | { [key: string]: Plist };
+type Plist = PlistValue;
 
 const folder = mkdtempSync(join(tmpdir(), 'flowkiln-plist-'));
 afterAll(() => rmSync(folder, { recursive: true, force: true }));
@@ -35,55 +35,6 @@ function roundTripThroughPlistutil(xml: string, name: string): string {
   }
   expect(written.subarray(0, 8).toString('latin1')).toBe('bplist00');
   return execFileSync('plistutil', ['-i', binary, '-f', 'xml'], { encoding: 'utf8' });
-}
-
-/** Reads plistutil's XML output into plain values. */
-function readPlist(xml: string): Plist {
-  const parser = new SaxesParser({ position: false });
-  const stack: { node: Plist[] | { [key: string]: Plist }; key?: string }[] = [];
-  let text = '';
-  let root: Plist | undefined;
-  const add = (value: Plist) => {
-    const top = stack.at(-1);
-    if (top === undefined) root = value;
-    else if (Array.isArray(top.node)) top.node.push(value);
-    else top.node[top.key as string] = value;
-  };
-  parser.on('opentag', (tag) => {
-    text = '';
-    if (tag.name === 'dict' || tag.name === 'array') {
-      const node = tag.name === 'dict' ? {} : [];
-      add(node);
-      stack.push({ node });
-    }
-  });
-  parser.on('text', (chunk) => {
-    text += chunk;
-  });
-  parser.on('closetag', (tag) => {
-    switch (tag.name) {
-      case 'dict':
-      case 'array':
-        stack.pop();
-        break;
-      case 'key':
-        stack[stack.length - 1].key = text;
-        break;
-      case 'string':
-        add(text);
-        break;
-      case 'integer':
-      case 'real':
-        add(Number(text));
-        break;
-      case 'true':
-      case 'false':
-        add(tag.name === 'true');
-        break;
-    }
-  });
-  parser.write(xml).close();
-  return root as Plist;
 }
 
 // The Apple actions each kind must produce, written out here rather than taken from the compiler.
@@ -150,7 +101,7 @@ describe('compiled documents read by plistutil', () => {
     ],
   ])('holds every kind’s actions %s', (name, workflow, types, inputClasses) => {
     const project = everyKindProject(undefined, workflow);
-    const read = readPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<
+    const read = readXmlPlist(roundTripThroughPlistutil(compileWorkflow(project), name)) as Record<
       string,
       Plist
     >;
@@ -198,5 +149,54 @@ describe('compiled documents read by plistutil', () => {
     expect(() => roundTripThroughPlistutil(broken, 'broken')).toThrow(
       'plistutil could not read broken.',
     );
+  });
+});
+
+describe('the XML property-list reader', () => {
+  it('reads every element, entities, character data and keys that name object members', () => {
+    const read = readXmlPlist(
+      '<?xml version="1.0"?>\n<plist version="1.0"><dict>\n' +
+        '\t<key>s</key><string>a &amp; &#x1F600; <![CDATA[<b>]]>\r\nend</string>\n' +
+        '\t<key>__proto__</key><integer>-12</integer><key>big</key><integer>9007199254740993</integer>' +
+        '<key>r</key><real>1.5e-7</real><key>t</key><true/><key>f</key><false/>' +
+        '<key>d</key><date>2020-01-02T03:04:05Z</date><key>bytes</key><data>\n  AAEC\n</data>' +
+        '<key>empty</key><dict/><key>list</key><array><string/><array/></array></dict></plist>',
+    ) as Record<string, PlistValue>;
+    expect(Object.keys(read)).toEqual([
+      's',
+      '__proto__',
+      'big',
+      'r',
+      't',
+      'f',
+      'd',
+      'bytes',
+      'empty',
+      'list',
+    ]);
+    // An XML reader gives a carriage return and line feed as a line feed.
+    expect(read.s).toBe('a & 😀 <b>\nend');
+    expect(read.__proto__).toBe(-12);
+    expect(read.big).toBe(9007199254740993n);
+    expect([read.r, read.t, read.f]).toEqual([1.5e-7, true, false]);
+    expect((read.d as Date).toISOString()).toBe('2020-01-02T03:04:05.000Z');
+    expect(Array.from(read.bytes as Uint8Array)).toEqual([0, 1, 2]);
+    expect({ ...(read.empty as object) }).toEqual({});
+    expect(read.list).toEqual(['', []]);
+  });
+
+  it.each([
+    ['a root that is not a plist', '<dict/>'],
+    ['an empty plist', '<plist/>'],
+    ['two values', '<plist><true/><false/></plist>'],
+    ['a key without a value', '<plist><dict><key>a</key></dict></plist>'],
+    ['a value without a key', '<plist><dict><string>a</string></dict></plist>'],
+    ['an unknown element', '<plist><set/></plist>'],
+    ['text between elements', '<plist><array>a</array></plist>'],
+    ['an element inside a string', '<plist><string><b/></string></plist>'],
+    ['an integer that is not one', '<plist><integer>1.5</integer></plist>'],
+    ['text that is not well formed', '<plist><dict></plist>'],
+  ])('refuses %s', (_, text) => {
+    expect(() => readXmlPlist(text)).toThrow(NotAPropertyList);
   });
 });

@@ -1,4 +1,4 @@
-// The four native commands, one typed function each. Loaded on demand inside
+// The five native commands, one typed function each. Loaded on demand inside
 // the host only; each rejects with the host's sentence unchanged.
 import { invokeCommand } from './core';
 
@@ -36,4 +36,23 @@ export async function saveProject(request: ProjectRequest): Promise<SavedFile> {
 /** The text of the project file at `path`. */
 export async function readProject(path: string): Promise<string> {
   return (await invokeCommand('read_project', { path })) as string;
+}
+
+/** Turns the host's base64 text into bytes; the engine's own decoder where it has one. */
+function bytesOfBase64(text: string): Uint8Array {
+  const engine = Uint8Array as unknown as { fromBase64?: (text: string) => Uint8Array };
+  if (typeof engine.fromBase64 === 'function') return engine.fromBase64(text);
+  const binary = atob(text);
+  const bytes = new Uint8Array(binary.length);
+  for (let i = 0; i < binary.length; i += 1) bytes[i] = binary.charCodeAt(i);
+  return bytes;
+}
+
+/**
+ * The bytes of the file at `path`, with the checks and size limit of
+ * `readProject`; the host sends them as base64 text, a third larger than the
+ * file where a list of numbers would be about four times as large.
+ */
+export async function readFileBytes(path: string): Promise<Uint8Array> {
+  return bytesOfBase64((await invokeCommand('read_file_bytes', { path })) as string);
 }

@@ -96,6 +96,15 @@ describe('inside the native host', () => {
     expect(outcome).toBe(error);
   });
 
+  it('reads a file’s bytes from the host’s base64 text', async () => {
+    bridge.answer = async () => 'AAEC/w==';
+    const api = await loadHostApi();
+    expect(Array.from(await api.readFileBytes('/p/a.shortcut'))).toEqual([0, 1, 2, 255]);
+    expect(bridge.sent).toEqual([
+      { kind: 'invoke', command: 'read_file_bytes', args: { path: '/p/a.shortcut' } },
+    ]);
+  });
+
   it.each([
     ['no start link', undefined],
     ['one start link', ['stepwright://auth?code=abc']],

@@ -17,6 +17,7 @@ export interface HostApi {
   signAndStageShortcut: typeof import('./commands').signAndStageShortcut;
   saveProject: typeof import('./commands').saveProject;
   readProject: typeof import('./commands').readProject;
+  readFileBytes: typeof import('./commands').readFileBytes;
   invokeCommand(name: string, args?: Record<string, unknown>): Promise<unknown>;
   openFileDialog(options?: FileDialogOptions): Promise<string | string[] | undefined>;
   openExternalUrl(url: string): Promise<void>;

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "assets/asset_server.hpp"
+#include "commands/base64.hpp"
 #include "platform/sha256.hpp"
 
 namespace stepwright {
@@ -14,22 +15,6 @@ std::string lower(std::string_view text) {
   std::string out(text);
   std::ranges::transform(out, out.begin(), [](unsigned char c) { return std::tolower(c); });
   return out;
-}
-
-std::string base64(std::span<const std::uint8_t> bytes) {
-  static constexpr std::string_view kDigits =
-      "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-  std::string text;
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t count = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = std::uint32_t(bytes[i]) << 16;
-    if (count > 1) group |= std::uint32_t(bytes[i + 1]) << 8;
-    if (count > 2) group |= bytes[i + 2];
-    for (std::size_t digit = 0; digit < 4; ++digit) {
-      text += digit <= count ? kDigits[(group >> (18 - 6 * digit)) & 0x3F] : '=';
-    }
-  }
-  return text;
 }
 
 // "'sha256-<base64 of the SHA-256 of the script's UTF-8 text>'"
@@ -70,7 +55,10 @@ std::string build_content_security_policy(const CspSettings& settings) {
   std::string policy =
       "default-src 'self'; connect-src 'self'" + backend_sources(settings.backend_url) +
       "; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'";
-  for (const auto& script : settings.injected_scripts) policy += " " + hash_source(script);
+  for (const auto& script : settings.injected_scripts) {
+    policy += ' ';
+    policy += hash_source(script);
+  }
   return policy;
 }
 

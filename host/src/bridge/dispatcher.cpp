@@ -48,6 +48,12 @@ constexpr Command kCommands[] = {
        if (!path) return std::unexpected(path.error());
        return read_project(*path);
      }},
+    {"read_file_bytes", false,
+     [](const json& args, const SigningService&, std::stop_token) -> CommandResult {
+       const auto path = decode_text(args, "read_file_bytes", "path");
+       if (!path) return std::unexpected(path.error());
+       return read_file_bytes(*path);
+     }},
 };
 
 const Command* find_command(std::string_view name) {

@@ -1,4 +1,4 @@
-// The four native command bodies. Each stands alone and keeps nothing between calls.
+// The five native command bodies. Each stands alone and keeps nothing between calls.
 #pragma once
 
 #include <stop_token>
@@ -37,5 +37,10 @@ CommandResult save_project(const ProjectRequest& request);
 
 // Reply: the file's text as a JSON string.
 CommandResult read_project(std::string_view path);
+
+// Reply: the file's bytes as one base64 string (a list of numbers would be about
+// four times the file's size). The same checks and size limit as read_project,
+// for the extensions the import dialog offers, and any content.
+CommandResult read_file_bytes(std::string_view path);
 
 }  // namespace stepwright

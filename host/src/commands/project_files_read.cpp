@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "commands/base64.hpp"
 #include "commands/commands.hpp"
 #include "commands/project_files.hpp"
 #include "commands/utf8.hpp"
@@ -15,7 +16,7 @@ std::unexpected<std::string> read_failure(const std::string& description) {
 
 }  // namespace
 
-bool has_json_extension(std::string_view path) {
+bool has_extension(std::string_view path, std::string_view extension) {
   constexpr std::string_view kSeparators =
       std::filesystem::path::preferred_separator == '\\' ? "\\/" : "/";
   const auto separator = path.find_last_of(kSeparators);
@@ -24,35 +25,62 @@ bool has_json_extension(std::string_view path) {
   const auto dot = component.find_last_of('.');
   // A leading dot starts a hidden name, not an extension; ".." has none either.
   if (dot == std::string_view::npos || dot == 0 || component == "..") return false;
-  const std::string_view extension = component.substr(dot + 1);
-  constexpr std::string_view kJson = "json";
-  if (extension.size() != kJson.size()) return false;
-  for (std::size_t i = 0; i < kJson.size(); ++i) {
-    const char c = extension[i];
-    if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) != kJson[i]) return false;
+  const std::string_view own = component.substr(dot + 1);
+  if (own.size() != extension.size()) return false;
+  for (std::size_t i = 0; i < extension.size(); ++i) {
+    const char c = own[i];
+    if (((c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c) != extension[i])
+      return false;
   }
   return true;
 }
 
-CommandResult read_project(std::string_view path) {
-  if (!has_json_extension(path)) return std::unexpected("Choose a Stepwright JSON project.");
+bool has_json_extension(std::string_view path) { return has_extension(path, "json"); }
+
+namespace {
+
+// The whole file the user chose, within the project size limit.
+std::expected<std::string, std::string> read_chosen_file(std::string_view path) {
   // A NUL would cut the path short and name another file.
   if (path.contains('\0')) return std::unexpected("The selected project could not be opened.");
   auto content = platform::read_file_up_to(platform::path_from_utf8(path), kProjectSizeLimit);
-  if (!content) {
-    switch (content.error().kind) {
-      case platform::ReadFailure::Kind::kNotAFile:
-        // The system's reason is not shown for a file the user picked.
-        return std::unexpected("The selected project could not be opened.");
-      case platform::ReadFailure::Kind::kTooLarge:
-        return std::unexpected("The selected project is too large.");
-      case platform::ReadFailure::Kind::kSystem:
-        return read_failure(platform::describe_os_error(content.error().error_code));
-    }
+  if (content) return std::move(*content);
+  switch (content.error().kind) {
+    case platform::ReadFailure::Kind::kNotAFile:
+      // The system's reason is not shown for a file the user picked.
+      return std::unexpected("The selected project could not be opened.");
+    case platform::ReadFailure::Kind::kTooLarge:
+      return std::unexpected("The selected project is too large.");
+    case platform::ReadFailure::Kind::kSystem:
+      break;
   }
+  return read_failure(platform::describe_os_error(content.error().error_code));
+}
+
+}  // namespace
+
+CommandResult read_project(std::string_view path) {
+  if (!has_json_extension(path)) return std::unexpected("Choose a Stepwright JSON project.");
+  auto content = read_chosen_file(path);
+  if (!content) return std::unexpected(std::move(content.error()));
   if (!is_well_formed_utf8(*content)) return read_failure("the file is not valid UTF-8 text");
   // Returned unchanged: a byte-order mark stays part of the text.
   return nlohmann::json(std::move(*content));
+}
+
+bool is_importable_file(std::string_view path) {
+  // The extensions the import dialog offers; "stepwright.json" ends in "json".
+  for (const std::string_view extension : {"json", "shortcut", "plist"}) {
+    if (has_extension(path, extension)) return true;
+  }
+  return false;
+}
+
+CommandResult read_file_bytes(std::string_view path) {
+  if (!is_importable_file(path)) return std::unexpected("Choose a Flowkiln project or a shortcut.");
+  auto content = read_chosen_file(path);
+  if (!content) return std::unexpected(std::move(content.error()));
+  return nlohmann::json(base64(*content));
 }
 
 }  // namespace stepwright
