@@ -22,7 +22,7 @@ import {
   fieldSentences,
   projectSentences,
 } from './problem-marks';
-import { applyImportedProject } from './project-files';
+import { applyImportedFile } from './project-files';
 import { serializeProject, createProject } from '../core';
 
 beforeEach(() => localStorage.clear());
@@ -254,7 +254,11 @@ describe('live marks', () => {
 
   it('ends with an import: a new project is not judged before its first build', async () => {
     const page = await afterFailedBuild();
-    applyImportedProject(page.app, serializeProject(createProject('Other', [action('e', 'text')])));
+    applyImportedFile(
+      page.app,
+      new TextEncoder().encode(serializeProject(createProject('Other', [action('e', 'text')]))),
+      'other.json',
+    );
     expect([marks(page), page.app.page.marksLive]).toEqual([NO_MARKS, false]);
     setActionParam(page.app.page, 'e', 'text', '');
     expect(marks(page)).toEqual(NO_MARKS);

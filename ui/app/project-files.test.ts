@@ -295,7 +295,7 @@ describe('import', () => {
     await page.click('#import-project-button');
     expect(opened.mock.contexts).toEqual([page.root.querySelector('#project-file-input')]);
     expect(page.root.querySelector('#project-file-input')!.getAttribute('accept')).toBe(
-      '.json,application/json',
+      '.stepwright.json,.json,.shortcut,.plist,application/json',
     );
 
     await chooseFile(page, v1File);

@@ -4,7 +4,7 @@ import { render as renderTemplate } from 'lit-html';
 import type { App, Screen } from '../app/app';
 import { errorScreenView } from './error-screen';
 import { frameView } from './frame';
-import { listenToKeys } from './keyboard';
+import { listenToWindow } from './window-events';
 import { loadingScreenView } from './loading-screen';
 import { revealNotice } from './notices';
 import { startScreenView } from './start-screen';
@@ -39,6 +39,6 @@ export function render(app: App, root: HTMLElement): void {
 /** The page's screen in `root`, which first loses the entry page's built-in loading screen. */
 export function createScreen(app: App, root: HTMLElement): Screen {
   root.replaceChildren();
-  listenToKeys(app, root);
+  listenToWindow(app, root);
   return { render: () => render(app, root), revealNotice: () => revealNotice(root) };
 }

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { fakeSession } from '../testing/fake-cloud';
 import { startTestPage } from '../testing/start-test-page';
 import { fieldOf, nameField, notices, startWorkspace } from '../testing/workspace-page';
-import { applyImportedProject } from '../app/project-files';
+import { applyImportedFile } from '../app/project-files';
 
 const HOSTILE = `<img src=x onerror="alert(1)">'&"`;
 
@@ -45,15 +45,18 @@ describe('user text on screen', () => {
     async (hostile) => {
       const page = await startWorkspace();
       const title = document.title;
-      applyImportedProject(
+      applyImportedFile(
         page.app,
-        JSON.stringify({
-          format: 'quillmoor-shortcut-project',
-          version: 2,
-          name: hostile,
-          workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
-          actions: [{ id: 'h', kind: 'text', params: { text: hostile } }],
-        }),
+        new TextEncoder().encode(
+          JSON.stringify({
+            format: 'quillmoor-shortcut-project',
+            version: 2,
+            name: hostile,
+            workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
+            actions: [{ id: 'h', kind: 'text', params: { text: hostile } }],
+          }),
+        ),
+        'project.json',
       );
       expect(nameField(page).value).toBe(hostile);
       expect(fieldOf(page, 'h', 'text').value).toBe(hostile);

@@ -19,6 +19,11 @@ function localWorkspaceView(app: App) {
   </div>`;
 }
 
+/** While a file is dragged over the window. */
+function dropHintView() {
+  return html`<div class="drop-hint" aria-hidden="true"><p>Drop a Flowkiln project or a shortcut file anywhere to open it</p></div>`;
+}
+
 // The notices are keyed by the state that carries them: each one shown is a
 // new element, as a new announcement, while other renders keep it.
 export function workspaceScreenView(app: App, state: WorkspaceState) {
@@ -41,5 +46,6 @@ export function workspaceScreenView(app: App, state: WorkspaceState) {
     ${buildListView(app)}
     <button type="button" class="text-button wide" id="workspace-sign-out-button" @click=${() => void signOutOrLeave(app)}>${local ? 'Back to start' : 'Sign out'}</button>
   </section>
-  ${deleteBuildDialogView(app)}`;
+  ${deleteBuildDialogView(app)}
+  ${app.page.fileDragOver ? dropHintView() : nothing}`;
 }

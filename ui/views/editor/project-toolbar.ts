@@ -2,12 +2,23 @@
 import { html, nothing, type TemplateResult } from 'lit-html';
 import { isBusy, type App } from '../../app/app';
 import { backUpProject } from '../../app/cloud-backup';
-import { exportProject, importProject, importProjectFile } from '../../app/project-files';
+import {
+  exportProject,
+  IMPORT_FILTER,
+  importProject,
+  importProjectFile,
+} from '../../app/project-files';
 import type { BuildMode, BusyButton } from '../../app/state';
 
 export function actionCountText(count: number): string {
   return count === 1 ? '1 action' : `${count} actions`;
 }
+
+/** The browser's chooser offers what the host's dialog does. */
+const CHOOSER_ACCEPTS = [
+  ...IMPORT_FILTER.extensions.map((extension) => `.${extension}`),
+  'application/json',
+].join(',');
 
 type BuildRow = 'toolbar' | 'build-bar';
 
@@ -93,6 +104,6 @@ export function projectToolbarView(app: App) {
       <span class="pill">${actionCountText(page.projectActions.length)}</span>
     </div>
     ${files}${STEP_LINK}${build}${page.localWorkspace ? nothing : cloudStepView(app)}
-    <input type="file" id="project-file-input" accept=".json,application/json" hidden @change=${chosen} />
+    <input type="file" id="project-file-input" accept=${CHOOSER_ACCEPTS} hidden @change=${chosen} />
   </section>`;
 }

@@ -1,0 +1,50 @@
+// @vitest-environment happy-dom
+// Files dragged over and dropped onto the window.
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { settle } from '../testing/fake-cloud';
+import { notices, startWorkspace } from '../testing/workspace-page';
+
+beforeEach(() => localStorage.clear());
+afterEach(() => vi.restoreAllMocks());
+
+function drag(type: string, files: File[]): Event {
+  const event = new Event(type, { bubbles: true, cancelable: true });
+  Object.defineProperty(event, 'dataTransfer', {
+    value: { types: ['Files'], files, dropEffect: 'none' },
+  });
+  Object.defineProperty(event, 'relatedTarget', { value: null });
+  document.body.dispatchEvent(event);
+  return event;
+}
+
+const project = (name: string) =>
+  new File(
+    [JSON.stringify({ format: 'quillmoor-shortcut-project', version: 2, name, actions: [] })],
+    `${name}.stepwright.json`,
+  );
+
+describe('dropping files onto the window', () => {
+  it('shows where to drop while a file is over the window, and opens the one dropped', async () => {
+    const page = await startWorkspace({ local: true });
+    expect(drag('dragover', []).defaultPrevented).toBe(true);
+    expect(page.root.querySelector('.drop-hint')).not.toBeNull();
+    drag('dragleave', []);
+    expect(page.root.querySelector('.drop-hint')).toBeNull();
+
+    drag('dragenter', []);
+    expect(drag('drop', [project('Dropped')]).defaultPrevented).toBe(true);
+    await settle();
+    expect(page.root.querySelector('.drop-hint')).toBeNull();
+    expect(notices(page)).toEqual([
+      { kind: 'success', text: 'Imported “Dropped” with 0 actions.' },
+    ]);
+  });
+
+  it('opens none of several files dropped at once', async () => {
+    const page = await startWorkspace({ local: true });
+    drag('drop', [project('One'), project('Two')]);
+    await settle();
+    expect(notices(page)).toEqual([{ kind: 'error', text: 'Drop one file at a time.' }]);
+    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+  });
+});
