@@ -2,7 +2,10 @@
 import { saveProjectToCloud } from '../cloud/projects';
 import { showNotice, type App } from './app';
 import { errorText } from './error-text';
+import { noteProjectChange } from './draft-saving';
 import { currentDocument, takeNameField } from './project';
+import { setCloudLinkFields, type CloudLink, type ProjectSnapshot } from './project-snapshot';
+import type { PageState } from './state';
 
 /** "9:05" for a morning time in the user's locale: hour without a leading zero. */
 export function backupTimeText(updatedAt: string): string {
@@ -20,15 +23,14 @@ export async function backUpProject(
   }
   const page = app.page;
   takeNameField(page, true);
-  const imports = page.imports;
+  const lineage = page.lineage;
   try {
     const saved = await saveProjectToCloud(app.cloud, currentDocument(page), page.cloudProjectId);
-    // The row belongs to the project an import has replaced meanwhile; the next
-    // backup must not update it with the imported one.
-    if (page.imports === imports) {
-      page.cloudProjectId = saved.id;
-      page.cloudSavedAt = saved.updatedAt;
-    }
+    linkCloudRow(page, lineage, {
+      projectId: saved.id,
+      savedAt: saved.updatedAt,
+      account: saved.account,
+    });
     showNotice(
       app,
       `Cloud backup verified at ${backupTimeText(saved.updatedAt)}. To send an installable file to your iPhone, choose Sign & stage for iPhone.`,
@@ -36,4 +38,18 @@ export async function backUpProject(
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
   }
+}
+
+/**
+ * Links the row to the project that was saved: the one shown, if an import or
+ * a new project has not replaced it meanwhile, and its undo steps, so that
+ * undoing an edit or a later import does not lose the row.
+ */
+function linkCloudRow(page: PageState, lineage: number, link: CloudLink): void {
+  const linked = (snapshot: ProjectSnapshot) =>
+    snapshot.lineage === lineage ? { ...snapshot, cloud: link } : snapshot;
+  page.history.past = page.history.past.map(linked);
+  page.history.future = page.history.future.map(linked);
+  if (page.lineage === lineage) setCloudLinkFields(page, link);
+  noteProjectChange(page);
 }

@@ -1,8 +1,18 @@
 // Editing the project: actions, their fields, the workflow settings and
-// variable references. Typing stores values without a re-render.
+// variable references. Typing stores values without a re-render. Each change
+// records its undo step first and replaces what it changes, never changing
+// it in place (see project-snapshot.ts), then has the draft saved.
 import { trackOncePerVersion } from '../cloud/analytics';
-import { createAction, findActionDefinition, outputVariableField, trimWhiteSpace } from '../core';
+import {
+  createAction,
+  findActionDefinition,
+  outputVariableField,
+  trimWhiteSpace,
+  type WorkflowSettings,
+} from '../core';
 import { showNotice, type App } from './app';
+import { noteProjectChange } from './draft-saving';
+import { recordFieldEdit, recordStep } from './history-steps';
 import type { PageState } from './state';
 
 export const INSERT_TARGET_ERROR =
@@ -17,14 +27,20 @@ export function addAction(app: App, kind: string): void {
   } else if (kind === 'open-url') {
     action.params.url = 'https://';
   }
+  recordStep(page);
   page.projectActions = [...page.projectActions, action];
   trackOncePerVersion(app.cloud, 'first_action_added', { action_type: kind });
   app.screen.render();
+  noteProjectChange(page);
 }
 
 export function removeAction(app: App, id: string): void {
-  app.page.projectActions = app.page.projectActions.filter((action) => action.id !== id);
+  const page = app.page;
+  if (!page.projectActions.some((action) => action.id === id)) return;
+  recordStep(page);
+  page.projectActions = page.projectActions.filter((action) => action.id !== id);
   app.screen.render();
+  noteProjectChange(page);
 }
 
 export function moveAction(app: App, id: string, direction: -1 | 1): void {
@@ -34,21 +50,47 @@ export function moveAction(app: App, id: string, direction: -1 | 1): void {
   if (from < 0 || to < 0 || to >= actions.length) return;
   const moved = [...actions];
   [moved[from], moved[to]] = [moved[to], moved[from]];
+  recordStep(app.page);
   app.page.projectActions = moved;
   app.screen.render();
+  noteProjectChange(app.page);
 }
 
+/**
+ * A field's input. Typing into one text field continues one step; each change
+ * of a select field is a step of its own.
+ */
 export function setActionParam(page: PageState, id: string, key: string, value: string): void {
-  const action = page.projectActions.find((candidate) => candidate.id === id);
-  if (action) action.params[key] = value;
+  const index = page.projectActions.findIndex((candidate) => candidate.id === id);
+  const action = page.projectActions[index];
+  if (!action || action.params[key] === value) return;
+  const field = findActionDefinition(action.kind)?.fields.find((entry) => entry.key === key);
+  if (field?.type === 'select') recordStep(page);
+  else recordFieldEdit(page, id, key);
+  const actions = [...page.projectActions];
+  // A computed key defines an own member, so a "__proto__" param stays plain data.
+  actions[index] = { ...action, params: { ...action.params, [key]: value } };
+  page.projectActions = actions;
+  noteProjectChange(page);
+}
+
+function setWorkflow<Key extends 'inputType' | 'showInShareSheet'>(
+  page: PageState,
+  key: Key,
+  value: WorkflowSettings[Key],
+): void {
+  if (page.projectWorkflow[key] === value) return;
+  recordStep(page);
+  page.projectWorkflow = { ...page.projectWorkflow, [key]: value };
+  noteProjectChange(page);
 }
 
 export function setInputType(page: PageState, value: string): void {
-  page.projectWorkflow.inputType = value;
+  setWorkflow(page, 'inputType', value);
 }
 
 export function setShowInShareSheet(page: PageState, value: string): void {
-  page.projectWorkflow.showInShareSheet = value === 'yes';
+  setWorkflow(page, 'showInShareSheet', value === 'yes');
 }
 
 /** The variables defined so far, in action order; empty names skipped, repeats kept. */

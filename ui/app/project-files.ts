@@ -1,10 +1,11 @@
 // Export and import of project files.
-import { defaultWorkflowSettings, parseProject, sanitizeFileName, serializeProject } from '../core';
+import { parseProject, sanitizeFileName, serializeProject } from '../core';
 import { isNativeHost, loadHostApi } from '../host/native-host';
-import { showNotice, showState, type App } from './app';
+import { showNotice, type App } from './app';
 import { errorText } from './error-text';
 import { saveProjectFile } from './file-output';
 import { currentDocument, takeNameField } from './project';
+import { replaceProject } from './project-replace';
 
 export async function exportProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
@@ -57,20 +58,6 @@ export async function importProjectFile(app: App, file: File): Promise<void> {
 export function applyImportedProject(app: App, text: string): void {
   // Editors on Windows often start a UTF-8 file with a byte-order mark.
   const document = parseProject(text.startsWith('\uFEFF') ? text.slice(1) : text);
-  const page = app.page;
-  page.projectName = document.name;
-  page.projectNameDraft = undefined;
-  page.projectActions = document.actions;
-  page.projectWorkflow = document.workflow ?? defaultWorkflowSettings();
-  page.cloudProjectId = undefined;
-  page.cloudSavedAt = undefined;
-  page.imports += 1;
-  const current = page.uiState;
   const message = `Imported “${document.name}” with ${document.actions.length} actions.`;
-  if (current.kind === 'workspace') {
-    showState(app, { kind: 'workspace', session: current.session, message });
-  } else {
-    // The project is replaced all the same; the screen stays where the user went.
-    app.screen.render();
-  }
+  replaceProject(app, document, message);
 }

@@ -3,6 +3,7 @@
 import type { App } from '../app/app';
 import { showState } from '../app/app';
 import { errorText } from '../app/error-text';
+import { openWorkspace } from '../app/workspace-opening';
 import { OPENING_MESSAGE } from '../identity';
 import { isNativeHost, loadHostApi } from '../host/native-host';
 import { trackOncePerVersion } from './analytics';
@@ -36,7 +37,7 @@ export async function checkSession(app: App): Promise<void> {
     return;
   }
   if (!app.page.passwordSignIn) trackOncePerVersion(app.cloud, 'account_signed_in');
-  showState(app, { kind: 'workspace', session });
+  openWorkspace(app, session);
 }
 
 /**
