@@ -1,6 +1,6 @@
-// Where the draft lives: the browser's local storage for the page outside the
-// host. Each store keeps an unreadable draft aside, unchanged, where saving
-// never reaches it.
+// Where the draft lives: a file in the profile folder inside the host
+// (host-draft-store.ts), the browser's local storage outside it. Each store
+// keeps an unreadable draft aside, unchanged, where saving never reaches it.
 import { isNativeHost } from '../host/native-host';
 import { hostDraftStore } from './host-draft-store';
 
