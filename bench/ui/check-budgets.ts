@@ -7,6 +7,7 @@ const BUDGETS_MS: Record<string, number> = {
   'compile, validate and flat text of 500 actions > in the Share Sheet': 10,
   'project file near 2,000,000 bytes > parseProject': 30,
   'project file near 2,000,000 bytes > serializeProject': 30,
+  'draft of 500 actions > draft text and bridge message': 3,
 };
 
 interface Report {
