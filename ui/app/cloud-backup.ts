@@ -26,11 +26,14 @@ export async function backUpProject(
   const lineage = page.lineage;
   try {
     const saved = await saveProjectToCloud(app.cloud, currentDocument(page), page.cloudProjectId);
-    linkCloudRow(page, lineage, {
-      projectId: saved.id,
-      savedAt: saved.updatedAt,
-      account: saved.account,
-    });
+    // Another account may have signed in while the backup ran: its row is not theirs.
+    if (workspaceAccount(page) === saved.account) {
+      linkCloudRow(page, lineage, {
+        projectId: saved.id,
+        savedAt: saved.updatedAt,
+        account: saved.account,
+      });
+    }
     showNotice(
       app,
       `Cloud backup verified at ${backupTimeText(saved.updatedAt)}. To send an installable file to your iPhone, choose Sign & stage for iPhone.`,
@@ -38,6 +41,13 @@ export async function backUpProject(
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
   }
+}
+
+function workspaceAccount(page: PageState): string | undefined {
+  const shown = page.uiState;
+  return shown.kind === 'workspace' && !('local' in shown.session)
+    ? shown.session.user.id
+    : undefined;
 }
 
 /**
