@@ -70,12 +70,12 @@ async function typeKeys(
 /** Exports the project and gives the file's bytes, once its notice shows. */
 async function exported(session: Session, name: string): Promise<Buffer> {
   const path = join(harness.profile.downloads, `${name}.stepwright.json`);
-  await session.execute(`document.querySelector('.workspace-card .notice')?.remove()`);
+  await session.execute(`document.querySelector('.workspace-card [role].notice')?.remove()`);
   await click(session, '#export-project-button');
   await until(
     async () =>
       (await session.execute<string | null>(
-        `return document.querySelector('.workspace-card .notice.success')?.textContent ?? null`,
+        `return document.querySelector('.workspace-card [role].notice.success')?.textContent ?? null`,
       )) === `Project exported to ${path}.`
         ? true
         : undefined,
@@ -113,7 +113,7 @@ it('keeps the project when every process is killed a second after the last key',
   try {
     await click(second, '#try-button');
     const notice = await second.execute<string>(
-      `return document.querySelector('.workspace-card .notice.success').textContent`,
+      `return document.querySelector('.workspace-card [role].notice.success').textContent`,
     );
     expect(notice).toBe('Restored “Killed mid-edit” with 3 actions, as you left it.');
     const after = await exported(second, 'Killed mid-edit');

@@ -29,11 +29,10 @@ export async function restoreDraft(page: PageState, store: DraftStore): Promise<
     page.projectWorkflow = draft.workflow;
     setCloudLinkFields(page, draft.cloud);
     page.draftSaving.store = store;
-    page.startNotice = {
-      message: restoredDraftMessage(nameFieldText(page), draft.actions.length),
-    };
+    const message = restoredDraftMessage(nameFieldText(page), draft.actions.length);
+    page.startNotice = { text: { message }, shownIn: undefined };
   } catch {
-    page.startNotice = { warning: UNREADABLE_DRAFT_WARNING };
+    page.startNotice = { text: { warning: UNREADABLE_DRAFT_WARNING }, shownIn: undefined };
     try {
       await store.keepAside();
       page.draftSaving.store = store;

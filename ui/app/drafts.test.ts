@@ -120,12 +120,22 @@ describe('restoring the draft at start', () => {
     expect(notices(after)).toEqual([{ kind: 'success', text: LOCAL_WORKSPACE_MESSAGE }]);
   });
 
-  it('shows the notice in a signed-in workspace too', async () => {
+  it('shows the notice in a signed-in workspace, through the client announcing the restored session', async () => {
     await editedAndRestarted();
     const cloud = new FakeCloud();
     cloud.session = fakeSession();
     const after = await startTestPage(cloud);
-    expect(notices(after)).toEqual([{ kind: 'success', text: restoredDraftMessage('Evening', 3) }]);
+    const restored = [{ kind: 'success', text: restoredDraftMessage('Evening', 3) }];
+    expect(notices(after)).toEqual(restored);
+    cloud.announce('SIGNED_IN', cloud.session);
+    await settle();
+    expect(notices(after)).toEqual(restored);
+
+    // Once the screen showed something else, a sign-in announcement drops notices as always.
+    await after.click('#save-cloud-button');
+    cloud.announce('SIGNED_IN', cloud.session);
+    await settle();
+    expect(notices(after)).toEqual([]);
   });
 
   it('starts on the sample project without a notice when there is no draft', async () => {

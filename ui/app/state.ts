@@ -32,6 +32,12 @@ export type UiState =
     }
   | { kind: 'error'; message: string };
 
+export interface StartNotice {
+  text: { message?: string; warning?: string };
+  /** The workspace state that shows it; none before the workspace first opens. */
+  shownIn: UiState | undefined;
+}
+
 export interface PageState {
   uiState: UiState;
   projectName: string;
@@ -55,8 +61,8 @@ export interface PageState {
   lineage: number;
   history: ProjectHistory;
   draftSaving: DraftSaving;
-  /** What the first workspace after start shows about the draft, until it is shown. */
-  startNotice: { message?: string; warning?: string } | undefined;
+  /** What the first workspace after start shows about the draft. */
+  startNotice: StartNotice | undefined;
   /** Where "Insert into field" puts a variable; may have left the page since. */
   lastFocusedField: HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement | undefined;
   emailDialogOpen: boolean;

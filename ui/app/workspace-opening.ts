@@ -3,7 +3,7 @@
 import { showState, type App } from './app';
 import { noteProjectChange } from './draft-saving';
 import type { ProjectSnapshot } from './project-snapshot';
-import type { PageState, WorkspaceSession } from './state';
+import type { PageState, UiState, WorkspaceSession } from './state';
 
 /**
  * The workspace of `account` (undefined: the local workspace) opens: a cloud
@@ -24,11 +24,23 @@ export function adoptAccount(page: PageState, account: string | undefined): void
   noteProjectChange(page);
 }
 
-/** Shows the workspace with `message`, or with the start's notice about the draft once. */
+/**
+ * Shows the workspace with `message`, or with the start's notice about the
+ * draft. That notice shows once per start; only the same workspace opening
+ * again while it is still on screen keeps it, as the client announces a
+ * session restored at start as a sign-in right after the boot sequence opened
+ * the workspace.
+ */
 export function openWorkspace(app: App, session: WorkspaceSession, message?: string): void {
   const page = app.page;
   adoptAccount(page, 'local' in session ? undefined : session.user.id);
-  const notice = page.startNotice ?? (message === undefined ? {} : { message });
+  const start = page.startNotice;
+  if (start && (start.shownIn === undefined || start.shownIn === page.uiState)) {
+    const next: UiState = { kind: 'workspace', session, ...start.text };
+    start.shownIn = next;
+    showState(app, next);
+    return;
+  }
   page.startNotice = undefined;
-  showState(app, { kind: 'workspace', session, ...notice });
+  showState(app, { kind: 'workspace', session, ...(message === undefined ? {} : { message }) });
 }
