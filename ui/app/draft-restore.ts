@@ -15,9 +15,8 @@ export function restoredDraftMessage(name: string, count: number): string {
 }
 
 export async function restoreDraft(page: PageState, store: DraftStore): Promise<void> {
-  let text: string | undefined;
   try {
-    text = await store.read();
+    const text = await store.read();
     if (text === undefined) {
       page.draftSaving.store = store;
       return;
