@@ -11,6 +11,7 @@ const BUDGETS_MS: Record<string, number> = {
   'project file near 2,000,000 bytes > serializeProject': 30,
   'opening a shortcut of 500 actions > XML shortcut': 20,
   'opening a shortcut of 500 actions > binary shortcut': 20,
+  'draft of 500 actions > draft text and bridge message': 3,
 };
 
 interface Report {

@@ -157,6 +157,19 @@ TEST_F(DispatcherTest, SigningDecodesOnThePoolAndAnswersOnTheMainLoop) {
                 prefix + "command sign_and_stage_shortcut missing required key request"}));
 }
 
+TEST_F(DispatcherTest, SavesTheDraftOnThePoolAndReadsItBackAtOnce) {
+  testing::TempDataFolder data;
+  std::optional<CommandResult> saved;
+  dispatcher_.invoke("save_draft", {{"text", "draft ✓"}}, runner_,
+                     [&](CommandResult result) { saved = std::move(result); });
+  ASSERT_EQ(runner_.background.size(), 1u) << "flushing to the disk stays off the main loop";
+  QueuedTaskRunner::run_next(runner_.background);
+  while (QueuedTaskRunner::run_next(runner_.main)) {
+  }
+  ASSERT_EQ(saved, CommandResult(json(nullptr)));
+  EXPECT_EQ(invoke_now("read_draft", json::object()), CommandResult(json("draft ✓")));
+}
+
 TEST_F(DispatcherTest, APoolThatCannotStartTheTaskStillGetsAnAnswer) {
   struct RefusingRunner final : TaskRunner {
     void run_in_background(std::function<void(std::stop_token)>) override {

@@ -55,6 +55,20 @@ TEST_F(ReplacingAFile, RefusesANameThatTheSystemWouldCutShort) {
   EXPECT_TRUE(home_.downloads_entries().empty());
 }
 
+TEST(RenameUnlessTaken, RenamesOnlyToAFreeName) {
+  TempHome home;
+  const auto from = home.root() / "from.json";
+  const auto taken = home.root() / "taken.json";
+  testing::write_file(from, "moved");
+  testing::write_file(taken, "already there");
+  EXPECT_EQ(rename_unless_taken(from, taken), false);
+  EXPECT_EQ(testing::read_file(from), "moved");
+  EXPECT_EQ(testing::read_file(taken), "already there");
+  EXPECT_EQ(rename_unless_taken(from, home.root() / "free.json"), true);
+  EXPECT_EQ(testing::read_file(home.root() / "free.json"), "moved");
+  EXPECT_FALSE(std::filesystem::exists(from));
+}
+
 TEST(ReadFileUpTo, ReadsWholeFilesWithinTheLimitOnly) {
   TempHome home;
   testing::write_file(home.root() / "five.json", "12345");

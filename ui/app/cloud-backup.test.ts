@@ -2,9 +2,10 @@
 // "Save project to cloud" through the rendered page: the button's states, the
 // row it writes, the verified time and failures.
 import { beforeEach, describe, expect, it, vi } from 'vitest';
-import { FakeCloud, settle } from '../testing/fake-cloud';
+import { FakeCloud, fakeSession, settle } from '../testing/fake-cloud';
 import type { TestPage } from '../testing/start-test-page';
 import { action, nameField, notices, startWorkspace, typeInto } from '../testing/workspace-page';
+import { redo, undo } from './history';
 import { importProjectFile } from './project-files';
 
 beforeEach(() => localStorage.clear());
@@ -114,6 +115,11 @@ describe('cloud backup', () => {
     expect(page.cloud.projects.get('project-1')?.name).toBe('My iPhone Shortcut');
     expect(page.app.page.cloudProjectId).toBeUndefined();
     expect(cloudButton(page)!.textContent).toBe('☁ Save project to cloud');
+    // The project the import replaced comes back linked to the row it was saved in.
+    undo(page.app);
+    expect(page.app.page.cloudProjectId).toBe('project-1');
+    redo(page.app);
+    expect(page.app.page.cloudProjectId).toBeUndefined();
 
     // The imported project's first backup makes a row of its own.
     cloud.auth.getUser = getUser;
@@ -121,6 +127,25 @@ describe('cloud backup', () => {
     expect(page.cloud.updates).toEqual([]);
     expect(page.cloud.projects.get('project-2')?.name).toBe('Imported');
     expect(page.cloud.projects.get('project-1')?.name).toBe('My iPhone Shortcut');
+  });
+
+  it('does not link the row to the workspace of an account that signed in while it ran', async () => {
+    const cloud = new FakeCloud();
+    let release: () => void = () => undefined;
+    const getUser = cloud.auth.getUser;
+    const page = await startWorkspace({ cloud });
+    cloud.auth.getUser = async () => {
+      const answer = await getUser();
+      await new Promise<void>((resolve) => (release = resolve));
+      return answer;
+    };
+    await page.click('#save-cloud-button');
+    cloud.signIn(fakeSession('user-2'));
+    await settle();
+    release();
+    await settle();
+    expect(page.cloud.projects.get('project-1')).toBeDefined();
+    expect(page.app.page.cloudProjectId).toBeUndefined();
   });
 
   it('is not offered in the local workspace', async () => {

@@ -2,7 +2,10 @@
 import { saveProjectToCloud } from '../cloud/projects';
 import { endBusy, showNotice, startBusy, type App } from './app';
 import { errorText } from './error-text';
+import { noteProjectChange } from './draft-saving';
 import { currentDocument, takeNameField } from './project';
+import { setCloudLinkFields, type CloudLink, type ProjectSnapshot } from './project-snapshot';
+import type { PageState } from './state';
 
 /** "9:05" for a morning time in the user's locale: hour without a leading zero. */
 export function backupTimeText(updatedAt: string): string {
@@ -13,16 +16,18 @@ export async function backUpProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
   const page = app.page;
   takeNameField(page, true);
-  const imports = page.imports;
+  const lineage = page.lineage;
   startBusy(app, 'cloud-backup');
   try {
     const saved = await saveProjectToCloud(app.cloud, currentDocument(page), page.cloudProjectId);
-    // The row belongs to the project an import has replaced meanwhile; the next
-    // backup must not update it with the imported one.
     endBusy(page, 'cloud-backup');
-    if (page.imports === imports) {
-      page.cloudProjectId = saved.id;
-      page.cloudSavedAt = saved.updatedAt;
+    // Another account may have signed in while the backup ran: its row is not theirs.
+    if (workspaceAccount(page) === saved.account) {
+      linkCloudRow(page, lineage, {
+        projectId: saved.id,
+        savedAt: saved.updatedAt,
+        account: saved.account,
+      });
     }
     showNotice(
       app,
@@ -32,4 +37,25 @@ export async function backUpProject(app: App): Promise<void> {
     endBusy(page, 'cloud-backup');
     showNotice(app, undefined, errorText(thrown));
   }
+}
+
+function workspaceAccount(page: PageState): string | undefined {
+  const shown = page.uiState;
+  return shown.kind === 'workspace' && !('local' in shown.session)
+    ? shown.session.user.id
+    : undefined;
+}
+
+/**
+ * Links the row to the project that was saved: the one shown, if an import or
+ * a new project has not replaced it meanwhile, and its undo steps, so that
+ * undoing an edit or a later import does not lose the row.
+ */
+function linkCloudRow(page: PageState, lineage: number, link: CloudLink): void {
+  const linked = (snapshot: ProjectSnapshot) =>
+    snapshot.lineage === lineage ? { ...snapshot, cloud: link } : snapshot;
+  page.history.past = page.history.past.map(linked);
+  page.history.future = page.history.future.map(linked);
+  if (page.lineage === lineage) setCloudLinkFields(page, link);
+  noteProjectChange(page);
 }

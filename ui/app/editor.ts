@@ -1,10 +1,20 @@
 // Editing the project: actions, their fields, the workflow settings and
-// variable references. Typing stores values without a re-render. Every edit
+// variable references. Typing stores values without a re-render. Each change
+// records its undo step first and replaces what it changes, never changing
+// it in place (see project-snapshot.ts), then has the draft saved. Every edit
 // checks the project again while a build's marks are live; an edit that does
 // not re-render says whether the marks changed.
 import { trackOncePerVersion } from '../cloud/analytics';
-import { createAction, findActionDefinition, outputVariableField, trimWhiteSpace } from '../core';
+import {
+  createAction,
+  findActionDefinition,
+  outputVariableField,
+  trimWhiteSpace,
+  type WorkflowSettings,
+} from '../core';
 import { showNotice, type App } from './app';
+import { noteProjectChange } from './draft-saving';
+import { recordFieldEdit, recordStep } from './history-steps';
 import { recheckProblems } from './problem-marks';
 import type { PageState } from './state';
 
@@ -20,16 +30,22 @@ export function addAction(app: App, kind: string): void {
   } else if (kind === 'open-url') {
     action.params.url = 'https://';
   }
+  recordStep(page);
   page.projectActions = [...page.projectActions, action];
   recheckProblems(page);
   trackOncePerVersion(app.cloud, 'first_action_added', { action_type: kind });
   app.screen.render();
+  noteProjectChange(page);
 }
 
 export function removeAction(app: App, id: string): void {
-  app.page.projectActions = app.page.projectActions.filter((action) => action.id !== id);
-  recheckProblems(app.page);
+  const page = app.page;
+  if (!page.projectActions.some((action) => action.id === id)) return;
+  recordStep(page);
+  page.projectActions = page.projectActions.filter((action) => action.id !== id);
+  recheckProblems(page);
   app.screen.render();
+  noteProjectChange(page);
 }
 
 export function moveAction(app: App, id: string, direction: -1 | 1): void {
@@ -39,33 +55,50 @@ export function moveAction(app: App, id: string, direction: -1 | 1): void {
   if (from < 0 || to < 0 || to >= actions.length) return;
   const moved = [...actions];
   [moved[from], moved[to]] = [moved[to], moved[from]];
+  recordStep(app.page);
   app.page.projectActions = moved;
   recheckProblems(app.page);
   app.screen.render();
+  noteProjectChange(app.page);
 }
 
-/** Typing or a choice in an action's field; true when the marks changed. */
+/**
+ * A field's input. Typing into one text field continues one step; each change
+ * of a select field is a step of its own. True when the marks changed.
+ */
 export function setActionParam(page: PageState, id: string, key: string, value: string): boolean {
-  const action = page.projectActions.find((candidate) => candidate.id === id);
-  if (!action) return false;
-  action.params[key] = value;
+  const index = page.projectActions.findIndex((candidate) => candidate.id === id);
+  const action = page.projectActions[index];
+  if (!action || action.params[key] === value) return false;
+  const field = findActionDefinition(action.kind)?.fields.find((entry) => entry.key === key);
+  if (field?.type === 'select') recordStep(page);
+  else recordFieldEdit(page, id, key);
+  const actions = [...page.projectActions];
+  // A computed key defines an own member, so a "__proto__" param stays plain data.
+  actions[index] = { ...action, params: { ...action.params, [key]: value } };
+  page.projectActions = actions;
+  noteProjectChange(page);
   return recheckProblems(page);
 }
 
-/** Typing in the name field, kept as a draft until a build, export or backup takes it. */
-export function setNameField(page: PageState, text: string): boolean {
-  page.projectNameDraft = text;
+function setWorkflow<Key extends 'inputType' | 'showInShareSheet'>(
+  page: PageState,
+  key: Key,
+  value: WorkflowSettings[Key],
+): boolean {
+  if (page.projectWorkflow[key] === value) return false;
+  recordStep(page);
+  page.projectWorkflow = { ...page.projectWorkflow, [key]: value };
+  noteProjectChange(page);
   return recheckProblems(page);
 }
 
 export function setInputType(page: PageState, value: string): boolean {
-  page.projectWorkflow.inputType = value;
-  return recheckProblems(page);
+  return setWorkflow(page, 'inputType', value);
 }
 
 export function setShowInShareSheet(page: PageState, value: string): boolean {
-  page.projectWorkflow.showInShareSheet = value === 'yes';
-  return recheckProblems(page);
+  return setWorkflow(page, 'showInShareSheet', value === 'yes');
 }
 
 /** The variables defined so far, in action order; empty names skipped, repeats kept. */

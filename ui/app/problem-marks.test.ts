@@ -14,7 +14,8 @@ import {
   startWorkspace,
   typeInto,
 } from '../testing/workspace-page';
-import { addAction, moveAction, removeAction, setActionParam, setNameField } from './editor';
+import { addAction, moveAction, removeAction, setActionParam } from './editor';
+import { setProjectNameDraft } from './project';
 import {
   actionProblemCountText,
   actionProblems,
@@ -99,7 +100,7 @@ describe('marks after a build', () => {
   it('marks nothing before a build, however the project is edited', async () => {
     const page = await startWorkspace({ actions: actions() });
     typeInto(fieldOf(page, 'v', 'value'), '');
-    expect(setNameField(page.app.page, '')).toBe(false);
+    expect(setProjectNameDraft(page.app.page, '')).toBe(false);
     addAction(page.app, 'text');
     expect(marks(page)).toEqual(NO_MARKS);
     expect(page.app.page.marksLive).toBe(false);
@@ -210,7 +211,7 @@ describe('live marks', () => {
     ],
     [
       'typing a name clears the name field’s mark',
-      (page) => setNameField(page.app.page, 'Trip'),
+      (page) => setProjectNameDraft(page.app.page, 'Trip'),
       markedWith({}, []),
     ],
   ])('%s, without a build', async (_, edit, expected) => {
@@ -235,7 +236,7 @@ describe('live marks', () => {
     expect(setActionParam(state, 't', 'text', ' ')).toBe(false);
     expect(setActionParam(state, 't', 'text', 'Hello')).toBe(true);
     expect(setActionParam(state, 't', 'text', 'Hello!')).toBe(false);
-    expect(setNameField(state, 'Trip')).toBe(true);
+    expect(setProjectNameDraft(state, 'Trip')).toBe(true);
   });
 
   it('ends with a clean build: every mark cleared, and edits after it mark nothing', async () => {

@@ -1,7 +1,6 @@
 // Export and import of project files; import also opens shortcut files, and
 // a file dropped onto the window opens as import does.
 import {
-  defaultWorkflowSettings,
   IMPORT_SIZE_LIMIT,
   IMPORT_TOO_LARGE,
   openImportedFile,
@@ -10,11 +9,11 @@ import {
   type OpenedShortcut,
 } from '../core';
 import { isNativeHost, loadHostApi, type FileDialogFilter } from '../host/native-host';
-import { showNotice, showState, type App } from './app';
+import { showNotice, type App } from './app';
 import { errorText } from './error-text';
 import { saveProjectFile } from './file-output';
-import { clearProblems } from './problem-marks';
 import { currentDocument, takeNameField } from './project';
+import { replaceProject } from './project-replace';
 
 export async function exportProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
@@ -126,21 +125,5 @@ export function importNotice({ project, leftOut, tokenised }: OpenedShortcut): s
 /** Replaces the project with the file's; nothing changes unless it opens. */
 export function applyImportedFile(app: App, content: Uint8Array, fileName: string): void {
   const opened = openImportedFile(content, fileName);
-  const { project } = opened;
-  const page = app.page;
-  page.projectName = project.name;
-  page.projectNameDraft = undefined;
-  page.projectActions = project.actions;
-  page.projectWorkflow = project.workflow ?? defaultWorkflowSettings();
-  page.cloudProjectId = undefined;
-  page.cloudSavedAt = undefined;
-  page.imports += 1;
-  clearProblems(page);
-  const current = page.uiState;
-  if (current.kind === 'workspace') {
-    showState(app, { kind: 'workspace', session: current.session, message: importNotice(opened) });
-  } else {
-    // The project is replaced all the same; the screen stays where the user went.
-    app.screen.render();
-  }
+  replaceProject(app, opened.project, importNotice(opened));
 }

@@ -2,6 +2,7 @@
 // reaction to the client's auth-state announcements.
 import { trackOncePerVersion } from '../cloud/analytics';
 import { refreshBuilds } from './build-list';
+import { openWorkspace } from './workspace-opening';
 import { isNativeHost, loadHostApi } from '../host/native-host';
 import { OPENING_MESSAGE } from '../identity';
 import { showState, type App } from './app';
@@ -36,7 +37,7 @@ export async function checkSession(app: App): Promise<void> {
     return;
   }
   if (!app.page.passwordSignIn) trackOncePerVersion(app.cloud, 'account_signed_in');
-  showState(app, { kind: 'workspace', session });
+  openWorkspace(app, session);
   await refreshBuilds(app);
 }
 

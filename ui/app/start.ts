@@ -2,6 +2,8 @@
 import { trackOncePerVersion } from '../cloud/analytics';
 import { createCloudClient, type CloudClient } from '../cloud/client';
 import { showState, type App, type Screen } from './app';
+import { restoreDraft } from './draft-restore';
+import { chooseDraftStore, type DraftStore } from './draft-store';
 import { errorText } from './error-text';
 import { listenToAuthChanges, setUpDeepLinks, startApp } from './session';
 import { initialPageState } from './state';
@@ -13,12 +15,15 @@ export async function startPage(
   makeScreen: ScreenFactory,
   cloud: CloudClient = createCloudClient(),
   document_: Document = document,
+  drafts: DraftStore = chooseDraftStore(),
 ): Promise<App> {
   const root = document_.querySelector<HTMLElement>('#app');
   if (!root) throw new Error('App root was not found.');
   const screen: Screen = { render: () => undefined, revealNotice: () => undefined };
   const app: App = { page: initialPageState(), cloud, screen };
   Object.assign(screen, makeScreen(app, root));
+  // Before any workspace can open, so that it opens on the draft's project.
+  await restoreDraft(app.page, drafts);
   listenToAuthChanges(app);
   screen.render();
   trackOncePerVersion(cloud, 'app_opened');

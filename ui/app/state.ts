@@ -10,6 +10,8 @@ import {
 import type { BuildSummary } from '../cloud/builds';
 import { OPENING_MESSAGE } from '../identity';
 import { NO_PROBLEMS, type ProblemMarks } from './problem-marks';
+import { idleDraftSaving, type DraftSaving } from './draft-saving';
+import { emptyHistory, type ProjectHistory } from './history-steps';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
 export interface LocalSession {
@@ -101,6 +103,12 @@ export function emptyBuildList(): BuildListState {
   };
 }
 
+export interface StartNotice {
+  text: { message?: string; warning?: string };
+  /** The workspace state that shows it; none before the workspace first opens. */
+  shownIn: UiState | undefined;
+}
+
 export interface PageState {
   uiState: UiState;
   projectName: string;
@@ -111,12 +119,21 @@ export interface PageState {
   projectNameDraft: string | undefined;
   projectActions: ProjectAction[];
   projectWorkflow: WorkflowSettings;
-  /** Id of the cloud row of the last backup in this page's life. */
+  /** Id of the cloud row of the project's last backup. */
   cloudProjectId: string | undefined;
   /** Time of the last confirmed backup. */
   cloudSavedAt: string | undefined;
-  /** Imports so far: a backup that finishes after one saved the project it replaced. */
-  imports: number;
+  /** The user id of the account that owns that row; another account never writes to it. */
+  cloudAccount: string | undefined;
+  /**
+   * Which project is open: an import or a new project starts another, so a
+   * backup that finishes later links the project it saved, not the one shown.
+   */
+  lineage: number;
+  history: ProjectHistory;
+  draftSaving: DraftSaving;
+  /** What the first workspace after start shows about the draft. */
+  startNotice: StartNotice | undefined;
   /** Where "Insert into field" puts a variable; may have left the page since. */
   lastFocusedField: FieldElement | undefined;
   /** Buttons whose operation runs; the others stay usable. */
@@ -145,7 +162,11 @@ export function initialPageState(): PageState {
     projectWorkflow: sample.workflow ?? defaultWorkflowSettings(),
     cloudProjectId: undefined,
     cloudSavedAt: undefined,
-    imports: 0,
+    cloudAccount: undefined,
+    lineage: 0,
+    history: emptyHistory(),
+    draftSaving: idleDraftSaving(),
+    startNotice: undefined,
     lastFocusedField: undefined,
     busyButtons: [],
     emailDialogOpen: false,

@@ -252,7 +252,11 @@ describe('deep links inside the host (T16, T17)', () => {
     const page = await startTestPage(cloud);
     expect(cloud.calls.slice(0, 1)).toEqual(['exchangeCodeForSession good']);
     expect(screenKind(page)).toBe('workspace');
-    expect(bridge.sent.map((m) => m.kind)).toEqual(['listen', 'start-deep-links']);
+    expect(bridge.sent.map((m) => (m.kind === 'invoke' ? m.command : m.kind))).toEqual([
+      'read_draft',
+      'listen',
+      'start-deep-links',
+    ]);
   });
 
   it.each([

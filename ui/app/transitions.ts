@@ -4,6 +4,7 @@
 import { analyticsEnabled, setAnalyticsEnabled, trackOncePerVersion } from '../cloud/analytics';
 import { showState, type App } from './app';
 import { LOCAL_SESSION } from './state';
+import { openWorkspace } from './workspace-opening';
 
 export const LOCAL_WORKSPACE_MESSAGE =
   'A sample project is ready. Edit it or add another action, then choose Validate.';
@@ -16,7 +17,7 @@ export function openLocalWorkspace(app: App): void {
   app.page.localWorkspace = true;
   app.page.passwordSignIn = false;
   trackOncePerVersion(app.cloud, 'local_workspace_opened');
-  showState(app, { kind: 'workspace', session: LOCAL_SESSION, message: LOCAL_WORKSPACE_MESSAGE });
+  openWorkspace(app, LOCAL_SESSION, LOCAL_WORKSPACE_MESSAGE);
 }
 
 /** The local workspace's sign-in button: to the start screen, project kept. */

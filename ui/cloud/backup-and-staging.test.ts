@@ -244,7 +244,7 @@ describe('answers that only a broken backend gives', () => {
     await expect(saveProjectToCloud(cloud, project('Morning'), 'row-1')).rejects.toBe(error);
   });
 
-  it('returns the read-back row’s id and time', async () => {
+  it('returns the read-back row’s id and time, and the account it belongs to', async () => {
     const cloud = cloudAnswering(written, {
       data: { id: 'row-1', name: 'Morning', updated_at: '2026-01-05T09:05:01Z' },
       error: null,
@@ -252,6 +252,7 @@ describe('answers that only a broken backend gives', () => {
     expect(await saveProjectToCloud(cloud, project('Morning'), undefined)).toEqual({
       id: 'row-1',
       updatedAt: '2026-01-05T09:05:01Z',
+      account: 'user-1',
     });
   });
 });

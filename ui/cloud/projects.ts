@@ -6,6 +6,8 @@ import type { CloudClient } from './client';
 export interface CloudBackup {
   id: string;
   updatedAt: string;
+  /** The user id of the account the row belongs to. */
+  account: string;
 }
 
 interface SavedRow {
@@ -45,5 +47,5 @@ export async function saveProjectToCloud(
   if (!readBack.data || readBack.data.name !== document.name) {
     throw new Error('The cloud copy could not be verified.');
   }
-  return { id: readBack.data.id, updatedAt: readBack.data.updated_at };
+  return { id: readBack.data.id, updatedAt: readBack.data.updated_at, account: row.user_id };
 }

@@ -1,4 +1,4 @@
-// The five native commands, one typed function each. Loaded on demand inside
+// The native commands, one typed function each. Loaded on demand inside
 // the host only; each rejects with the host's sentence unchanged.
 import { invokeCommand } from './core';
 
@@ -55,4 +55,19 @@ function bytesOfBase64(text: string): Uint8Array {
  */
 export async function readFileBytes(path: string): Promise<Uint8Array> {
   return bytesOfBase64((await invokeCommand('read_file_bytes', { path })) as string);
+}
+
+/** Replaces the draft in the profile folder, atomically and flushed to the disk. */
+export async function saveDraft(text: string): Promise<void> {
+  await invokeCommand('save_draft', { text });
+}
+
+/** The draft's text; undefined when there is none. */
+export async function readDraft(): Promise<string | undefined> {
+  return ((await invokeCommand('read_draft')) as string | null) ?? undefined;
+}
+
+/** Moves the draft aside unchanged, beside any kept earlier; gives where it went. */
+export async function keepDraftAside(): Promise<SavedFile> {
+  return (await invokeCommand('keep_draft_aside')) as SavedFile;
 }

@@ -18,6 +18,9 @@ export interface HostApi {
   saveProject: typeof import('./commands').saveProject;
   readProject: typeof import('./commands').readProject;
   readFileBytes: typeof import('./commands').readFileBytes;
+  saveDraft: typeof import('./commands').saveDraft;
+  readDraft: typeof import('./commands').readDraft;
+  keepDraftAside: typeof import('./commands').keepDraftAside;
   invokeCommand(name: string, args?: Record<string, unknown>): Promise<unknown>;
   openFileDialog(options?: FileDialogOptions): Promise<string | string[] | undefined>;
   openExternalUrl(url: string): Promise<void>;

@@ -13,8 +13,15 @@ export interface FakeBridgeSetup {
   startLinks?: string[];
 }
 
+/** The fake host's profile folder: its draft file and the copies kept aside. */
+export interface FakeDraftFiles {
+  text: string | undefined;
+  keptAside: string[];
+}
+
 export interface FakeBridge {
   readonly sent: BridgeMessage[];
+  readonly draftFiles: FakeDraftFiles;
   /** The argument records of every invocation of one command, in order. */
   invocations(command: string): Record<string, unknown>[];
   /** Announces a host event to the page's sink, as listener 1. */
@@ -23,8 +30,28 @@ export interface FakeBridge {
 
 const globals = globalThis as Record<string, unknown>;
 
-export function installFakeBridge(setup: FakeBridgeSetup = {}): FakeBridge {
+/** The draft commands as the host answers them, unless a test gives its own. */
+function draftCommands(files: FakeDraftFiles): Record<string, CommandHandler> {
+  return {
+    read_draft: () => files.text ?? null,
+    save_draft: (args) => {
+      files.text = args.text as string;
+      return null;
+    },
+    keep_draft_aside: () => {
+      if (files.text !== undefined) files.keptAside.push(files.text);
+      files.text = undefined;
+      return { path: `/profile/draft-unreadable-${files.keptAside.length}.json` };
+    },
+  };
+}
+
+export function installFakeBridge(
+  setup: FakeBridgeSetup = {},
+  draftFiles: FakeDraftFiles = { text: undefined, keptAside: [] },
+): FakeBridge {
   const sent: BridgeMessage[] = [];
+  const commands = { ...draftCommands(draftFiles), ...setup.commands };
   let sink: ((id: number, payload: unknown) => void) | undefined;
   globals[BRIDGE_NAME] = {
     request: async (message: BridgeMessage) => {
@@ -37,7 +64,7 @@ export function installFakeBridge(setup: FakeBridgeSetup = {}): FakeBridge {
         case 'open-file-dialog':
           return setup.dialog?.(message.options);
         case 'invoke': {
-          const handler = setup.commands?.[message.command];
+          const handler = commands[message.command];
           if (!handler) return Promise.reject(`Unknown command ${message.command}.`);
           return handler(message.args);
         }
@@ -51,6 +78,7 @@ export function installFakeBridge(setup: FakeBridgeSetup = {}): FakeBridge {
   };
   return {
     sent,
+    draftFiles,
     invocations: (command) =>
       sent.flatMap((message) =>
         message.kind === 'invoke' && message.command === command ? [message.args] : [],

@@ -1,5 +1,6 @@
 // Starts the real page (state, operations and views) in the test's DOM.
 import type { App } from '../app/app';
+import { stopDraftSaving } from '../app/draft-saving';
 import { startPage } from '../app/start';
 import { createScreen } from '../views/render';
 import { FakeCloud, settle } from './fake-cloud';
@@ -13,10 +14,15 @@ export interface TestPage {
   text(): string;
 }
 
+/** The page started last: its pending draft save must not reach the next test's storage. */
+let running: App | undefined;
+
 export async function startTestPage(cloud = new FakeCloud()): Promise<TestPage> {
+  if (running) stopDraftSaving(running.page);
   document.body.innerHTML = '<div id="app"></div>';
   const root = document.querySelector<HTMLElement>('#app')!;
   const app = await startPage(createScreen, cloud.asClient());
+  running = app;
   await settle();
   return {
     app,

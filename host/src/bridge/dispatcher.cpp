@@ -54,6 +54,22 @@ constexpr Command kCommands[] = {
        if (!path) return std::unexpected(path.error());
        return read_file_bytes(*path);
      }},
+    // In the background: flushing to the disk must not hold the window's thread.
+    // The page sends one draft at a time, so writes never overtake each other.
+    {"save_draft", true,
+     [](const json& args, const SigningService&, std::stop_token) -> CommandResult {
+       const auto text = decode_text(args, "save_draft", "text");
+       if (!text) return std::unexpected(text.error());
+       return save_draft(*text);
+     }},
+    {"read_draft", false,
+     [](const json&, const SigningService&, std::stop_token) -> CommandResult {
+       return read_draft();
+     }},
+    {"keep_draft_aside", false,
+     [](const json&, const SigningService&, std::stop_token) -> CommandResult {
+       return keep_draft_aside();
+     }},
 };
 
 const Command* find_command(std::string_view name) {

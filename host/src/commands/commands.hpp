@@ -1,4 +1,4 @@
-// The five native command bodies. Each stands alone and keeps nothing between calls.
+// The native command bodies. Each stands alone and keeps nothing between calls.
 #pragma once
 
 #include <stop_token>
@@ -42,5 +42,15 @@ CommandResult read_project(std::string_view path);
 // four times the file's size). The same checks and size limit as read_project,
 // for the extensions the import dialog offers, and any content.
 CommandResult read_file_bytes(std::string_view path);
+
+// The page's draft in the profile folder (commands/drafts.hpp). Reply: null.
+CommandResult save_draft(std::string_view text);
+
+// Reply: the draft's text as a JSON string, or null when there is none.
+CommandResult read_draft();
+
+// Moves the draft aside unchanged, beside any kept earlier, where saving never
+// reaches it. Reply: {"path": ...} of the kept copy.
+CommandResult keep_draft_aside();
 
 }  // namespace stepwright

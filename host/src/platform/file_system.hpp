@@ -29,6 +29,11 @@ extern const std::string_view kDownloadsMissing;
 // Downloads into a path relative to the working directory.
 std::optional<std::filesystem::path> user_profile_directory();
 
+// Where applications keep their users' data: $XDG_DATA_HOME, else
+// $HOME/.local/share on Linux (as GLib finds it for the web view's profile);
+// %LOCALAPPDATA% on Windows. Nothing when that cannot be found.
+std::optional<std::filesystem::path> user_data_directory();
+
 // True when the path names an existing directory, links followed.
 bool is_directory(const std::filesystem::path& path);
 
@@ -42,8 +47,14 @@ std::string path_text(const std::filesystem::path& path);
 
 // Writes bytes to path, replacing an existing file atomically: a temporary file
 // in the same folder, flushed to the disk, then the system's rename that
-// replaces. On failure the earlier file is intact and no temporary file is left.
+// replaces, itself flushed to the disk. On failure the earlier file is intact
+// and no temporary file is left.
 Status replace_file(const std::filesystem::path& path, std::string_view bytes);
+
+// Renames `from` to `to` in the same folder, flushed to the disk, unless `to`
+// exists: then nothing changes and the answer is false.
+std::expected<bool, std::string> rename_unless_taken(const std::filesystem::path& from,
+                                                     const std::filesystem::path& to);
 
 // Why read_file_up_to gave no content.
 struct ReadFailure {

@@ -10,11 +10,10 @@ import {
   definedVariables,
   insertVariable,
   setInputType,
-  setNameField,
   setShowInShareSheet,
 } from '../../app/editor';
 import { projectSentences } from '../../app/problem-marks';
-import { nameFieldText } from '../../app/project';
+import { nameFieldText, setProjectNameDraft } from '../../app/project';
 import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
@@ -49,7 +48,7 @@ function nameFieldView(app: App) {
   const marked = sentences.length > 0;
   return html`<div class="field">
       ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
-      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setNameField(app.page, text))} />
+      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setProjectNameDraft(app.page, text))} />
       ${marked ? problemTextView('shortcut-name-problem', sentences) : nothing}
     </div>`;
 }

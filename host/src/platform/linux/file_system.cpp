@@ -54,6 +54,15 @@ bool write_all(int fd, std::string_view bytes) {
   return true;
 }
 
+// A rename reaches the disk with its folder: 0, or the error code.
+int sync_folder_of(const std::filesystem::path& path) {
+  const auto parent = path.parent_path();
+  const FileDescriptor folder(
+      ::open(parent.empty() ? "." : parent.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+  if (folder.get() < 0 || ::fsync(folder.get()) != 0) return errno;
+  return 0;
+}
+
 std::unexpected<std::string> os_failure(int error_code) {
   return std::unexpected(describe_os_error(error_code));
 }
@@ -84,6 +93,14 @@ std::optional<std::filesystem::path> user_profile_directory() {
   const char* value = std::getenv("HOME");
   if (value == nullptr || *value == '\0') return std::nullopt;
   return std::filesystem::path(value);
+}
+
+std::optional<std::filesystem::path> user_data_directory() {
+  const char* value = std::getenv("XDG_DATA_HOME");
+  if (value != nullptr && *value != '\0') return std::filesystem::path(value);
+  const auto home = user_profile_directory();
+  if (!home) return std::nullopt;
+  return *home / ".local" / "share";
 }
 
 bool is_directory(const std::filesystem::path& path) {
@@ -119,7 +136,19 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
     ::unlink(temporary.c_str());
     return os_failure(error_code);
   }
+  if (const int synced = sync_folder_of(path); synced != 0) return os_failure(synced);
   return {};
+}
+
+std::expected<bool, std::string> rename_unless_taken(const std::filesystem::path& from,
+                                                     const std::filesystem::path& to) {
+  if (has_nul(from) || has_nul(to)) return os_failure(EINVAL);
+  if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0) {
+    if (errno == EEXIST) return false;
+    return os_failure(errno);
+  }
+  if (const int synced = sync_folder_of(to); synced != 0) return os_failure(synced);
+  return true;
 }
 
 std::expected<std::string, ReadFailure> read_file_up_to(const std::filesystem::path& path,

@@ -105,6 +105,16 @@ std::optional<std::filesystem::path> user_profile_directory() {
   return std::filesystem::path(std::move(value));
 }
 
+std::optional<std::filesystem::path> user_data_directory() {
+  const DWORD size = ::GetEnvironmentVariableW(L"LOCALAPPDATA", nullptr, 0);
+  if (size <= 1) return std::nullopt;  // unset (0) or empty (1: the NUL alone)
+  std::wstring value(size, L'\0');
+  const DWORD length = ::GetEnvironmentVariableW(L"LOCALAPPDATA", value.data(), size);
+  if (length == 0 || length >= size) return std::nullopt;
+  value.resize(length);
+  return std::filesystem::path(std::move(value));
+}
+
 bool is_directory(const std::filesystem::path& path) {
   if (has_nul(path)) return false;
   // Opening the directory itself follows links, unlike reading its attributes.
@@ -152,6 +162,18 @@ Status replace_file(const std::filesystem::path& path, std::string_view bytes) {
     return os_failure(error_code);
   }
   return {};
+}
+
+std::expected<bool, std::string> rename_unless_taken(const std::filesystem::path& from,
+                                                     const std::filesystem::path& to) {
+  if (has_nul(from) || has_nul(to)) return os_failure(ERROR_INVALID_NAME);
+  // Without MOVEFILE_REPLACE_EXISTING an existing target is refused.
+  if (!::MoveFileExW(system_path(from).c_str(), system_path(to).c_str(), MOVEFILE_WRITE_THROUGH)) {
+    const DWORD error_code = ::GetLastError();
+    if (error_code == ERROR_ALREADY_EXISTS || error_code == ERROR_FILE_EXISTS) return false;
+    return os_failure(error_code);
+  }
+  return true;
 }
 
 std::expected<std::string, ReadFailure> read_file_up_to(const std::filesystem::path& path,

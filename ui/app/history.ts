@@ -1,0 +1,49 @@
+// Undo and redo of the project's steps (see history-steps.ts).
+import type { App } from './app';
+import { noteProjectChange } from './draft-saving';
+import { commitProjectName, hasPendingName } from './project';
+import { applySnapshot, takeSnapshot, type ProjectSnapshot } from './project-snapshot';
+import type { PageState } from './state';
+
+/** The field being typed into lost focus: its step is complete. */
+export function commitFieldEdit(app: App): void {
+  app.page.history.openEdit = undefined;
+}
+
+export function canUndo(page: PageState): boolean {
+  return page.history.past.length > 0 || hasPendingName(page);
+}
+
+export function canRedo(page: PageState): boolean {
+  return page.history.future.length > 0;
+}
+
+export function undo(app: App): void {
+  const page = app.page;
+  settle(app);
+  const previous = page.history.past.pop();
+  if (!previous) return;
+  page.history.future.push(takeSnapshot(page));
+  show(app, previous);
+}
+
+export function redo(app: App): void {
+  const page = app.page;
+  settle(app);
+  const next = page.history.future.pop();
+  if (!next) return;
+  page.history.past.push(takeSnapshot(page));
+  show(app, next);
+}
+
+/** Completes the open field step and takes a typed name, as leaving the fields would. */
+function settle(app: App): void {
+  commitFieldEdit(app);
+  commitProjectName(app);
+}
+
+function show(app: App, snapshot: ProjectSnapshot): void {
+  applySnapshot(app.page, snapshot);
+  app.screen.render();
+  noteProjectChange(app.page);
+}
