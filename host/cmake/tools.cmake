@@ -17,6 +17,11 @@ if(STEPWRIGHT_BUILD_TESTS)
   set_tests_properties(stepwright_invoke.decoding_error PROPERTIES
     PASS_REGULAR_EXPRESSION
     "^{\"error\": \"invalid args `path` for command `read_project`: invalid type: integer `5`, expected a string\"}\n$")
+  # A file's bytes: the command reaches the platform's file reading.
+  add_test(NAME stepwright_invoke.file_bytes_of_a_missing_file
+           COMMAND stepwright-invoke read_file_bytes "{\"path\": \"missing.shortcut\"}")
+  set_tests_properties(stepwright_invoke.file_bytes_of_a_missing_file PROPERTIES
+    PASS_REGULAR_EXPRESSION "^{\"error\": \"The selected project could not be opened.\"}\n$")
   # Arguments are UTF-8 text on every platform (on Windows, from the wide command line).
   add_test(NAME stepwright_invoke.non_ascii_arguments
            COMMAND stepwright-invoke "Sävé" "{}")

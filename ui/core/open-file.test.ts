@@ -1,10 +1,9 @@
 // Opening files made elsewhere: shortcuts written the way Apple's app writes
 // them, the real files in ../shared/shortcut-samples, and the refusals.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
+import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { binaryPlistOf } from '../testing/plistutil';
 import { findActionDefinition } from './catalogue';
 import { openImportedFile, shortcutProjectName, SIGNED_SHORTCUT } from './open-file';
 import { parseProject } from './project-format';
@@ -40,17 +39,6 @@ function plistText(root: Value): string {
     '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">\n' +
     `<plist version="1.0">\n${xmlValue(root)}\n</plist>\n`
   );
-}
-
-const folder = mkdtempSync(join(tmpdir(), 'flowkiln-files-'));
-afterAll(() => rmSync(folder, { recursive: true, force: true }));
-
-function binaryOf(xml: string, name: string): Uint8Array {
-  const source = join(folder, `${name}.xml`);
-  const binary = join(folder, `${name}.bplist`);
-  writeFileSync(source, xml, 'utf8');
-  execFileSync('plistutil', ['-i', source, '-o', binary, '-f', 'bin'], { stdio: 'pipe' });
-  return new Uint8Array(readFileSync(binary));
 }
 
 const bytes = (text: string) => new TextEncoder().encode(text);
@@ -178,7 +166,7 @@ describe('a shortcut written the way Apple’s app writes it', () => {
 
   it.each([
     ['XML', () => bytes(APPLE_STYLE)],
-    ['binary', () => binaryOf(APPLE_STYLE, 'apple-style')],
+    ['binary', () => binaryPlistOf(APPLE_STYLE)],
   ])('opens from its %s form, naming what was left out', (_, content) => {
     const opened = openImportedFile(content(), 'Greeter.shortcut');
     const { name, workflow, actions } = opened.project;
@@ -267,7 +255,7 @@ describe('what is refused', () => {
   it.each([
     ['a signed shortcut', new Uint8Array([0x41, 0x45, 0x41, 0x31, 0, 0, 0, 1]), SIGNED_SHORTCUT],
     ['an XML property list that is not a shortcut', bytes(notAShortcut), NOT_A_SHORTCUT],
-    ['a binary one', binaryOf(notAShortcut, 'other'), NOT_A_SHORTCUT],
+    ['a binary one', binaryPlistOf(notAShortcut), NOT_A_SHORTCUT],
     ['a property list holding a list', bytes(plistText(['a'])), NOT_A_SHORTCUT],
     ['HTML', bytes('<!doctype html><p>Hi</p>'), projectMessage('<!doctype html><p>Hi</p>')],
     [

@@ -2,11 +2,8 @@
 // compile(P) up to a one-to-one renaming of UUIDs, for a table of projects and
 // a few hundred random ones, from the XML text and from the binary property
 // list libplist's plistutil makes of it.
-import { execFileSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
-import { tmpdir } from 'node:os';
-import { join } from 'node:path';
-import { afterAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
+import { binaryPlistOf } from '../testing/plistutil';
 import { createProject } from './catalogue';
 import { openImportedFile } from './open-file';
 import { readBinaryPlist, type PlistValue } from './plist-reader';
@@ -116,36 +113,23 @@ function withoutIds(project: ProjectDocument) {
   return { ...project, actions: project.actions.map(({ kind, params }) => ({ kind, params })) };
 }
 
-const folder = mkdtempSync(join(tmpdir(), 'flowkiln-open-'));
-afterAll(() => rmSync(folder, { recursive: true, force: true }));
-
-/** The binary property list plistutil makes of the XML text. */
-function binaryOf(xml: string, name: string): Uint8Array {
-  const source = join(folder, `${name}.xml`);
-  const binary = join(folder, `${name}.shortcut`);
-  writeFileSync(source, xml, 'utf8');
-  execFileSync('plistutil', ['-i', source, '-o', binary, '-f', 'bin'], { stdio: 'pipe' });
-  return new Uint8Array(readFileSync(binary));
-}
-
 /** The project opened from the binary form of a compiled document. */
 type BinaryOpener = (xml: string, index: number) => ProjectDocument;
 
 // Each document of the table converted on its own, through the whole opening of a file.
-const eachOnItsOwn: BinaryOpener = (xml, index) =>
-  openImportedFile(binaryOf(xml, `table-${index}`), 'x.shortcut').project;
+const eachOnItsOwn: BinaryOpener = (xml) =>
+  openImportedFile(binaryPlistOf(xml), 'x.shortcut').project;
 
 // The random documents converted in one run of plistutil, as the members of
 // one list, since a run per document would take most of the test's time.
 let randomBinaries: PlistValue[] | undefined;
 const allAtOnce: BinaryOpener = (_, index) => {
   randomBinaries ??= readBinaryPlist(
-    binaryOf(
+    binaryPlistOf(
       `<?xml version="1.0" encoding="UTF-8"?><plist version="1.0"><array>${RANDOM.map(
         ([, project]) =>
           compileWorkflow(project).replace(/^[^]*?<plist version="1.0">|<\/plist>$/g, ''),
       ).join('')}</array></plist>`,
-      'random',
     ),
   ) as PlistValue[];
   return readShortcut(randomBinaries[index], 'x').project;
