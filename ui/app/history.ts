@@ -47,3 +47,8 @@ function show(app: App, snapshot: ProjectSnapshot): void {
   app.screen.render();
   noteProjectChange(app.page);
 }
+
+/** Whether undo and redo are offered; a change of it must show on the buttons. */
+export function historyOffer(page: PageState): string {
+  return `${canUndo(page)} ${canRedo(page)}`;
+}

@@ -1,7 +1,8 @@
-// What the whole window takes, wherever the focus or the pointer is: F8 and
-// Shift+F8 to the next and previous field a build marked, and files dropped
-// onto it.
+// What the whole window takes, wherever the focus or the pointer is: undo and
+// redo, F8 and Shift+F8 to the next and previous field a build marked, and
+// files dropped onto it.
 import type { App } from '../app/app';
+import { redo, undo } from '../app/history';
 import { adjacentMarkedElement } from '../app/problem-navigation';
 import { openDroppedFiles, showFileDragOver } from '../app/project-files';
 import { markedFields } from './notices';
@@ -10,9 +11,38 @@ function carriesFiles(event: DragEvent): boolean {
   return event.dataTransfer?.types.includes('Files') ?? false;
 }
 
+/** Where the engine's own undo of typed text runs instead of the project's. */
+function editsText(element: Element | null): boolean {
+  if (element instanceof HTMLTextAreaElement) return true;
+  return (
+    element instanceof HTMLInputElement &&
+    !['button', 'checkbox', 'file', 'radio', 'submit'].includes(element.type)
+  );
+}
+
+/** Ctrl+Z undoes, Ctrl+Shift+Z and Ctrl+Y redo; undefined for any other key. */
+function historyKey(event: KeyboardEvent): 'undo' | 'redo' | undefined {
+  if (!(event.ctrlKey || event.metaKey) || event.altKey) return undefined;
+  const key = event.key.toLowerCase();
+  if (key === 'z') return event.shiftKey ? 'redo' : 'undo';
+  if (key === 'y' && !event.shiftKey) return 'redo';
+  return undefined;
+}
+
 function listenToKeys(app: App, root: HTMLElement): void {
   root.ownerDocument.addEventListener('keydown', (event) => {
-    if (event.key !== 'F8' || app.page.uiState.kind !== 'workspace') return;
+    if (app.page.uiState.kind !== 'workspace') return;
+    const step = historyKey(event);
+    if (step !== undefined) {
+      // A dialog over the workspace keeps the project as it is.
+      if (editsText(root.ownerDocument.activeElement) || root.querySelector('[aria-modal="true"]'))
+        return;
+      event.preventDefault();
+      if (step === 'undo') undo(app);
+      else redo(app);
+      return;
+    }
+    if (event.key !== 'F8') return;
     const next = adjacentMarkedElement(
       markedFields(root),
       root.ownerDocument.activeElement,

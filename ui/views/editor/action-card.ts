@@ -5,6 +5,7 @@ import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import type { App } from '../../app/app';
 import { moveAction, removeAction, setActionParam } from '../../app/editor';
+import { commitFieldEdit } from '../../app/history';
 import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problem-marks';
 import type { FieldElement } from '../../app/state';
 import {
@@ -14,6 +15,7 @@ import {
   type ProjectAction,
 } from '../../core';
 import { helpMarkView } from '../help-mark';
+import { edited } from './edits';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
 export function fieldHelp(field: FieldDefinition, description: string): string {
@@ -36,18 +38,9 @@ interface FieldContext {
   problemId: string | undefined;
 }
 
-/**
- * Typing stores the value without a render, since the field already shows it,
- * unless it changed a build's marks. That render keeps this field, so it stays
- * the target of "Insert into field".
- */
+/** Typing stores the value; see edits.ts for when the screen is drawn again. */
 function stored({ app, action, field }: FieldContext) {
-  return (event: Event) => {
-    const element = event.target as FieldElement;
-    if (!setActionParam(app.page, action.id, field.key, element.value)) return;
-    app.screen.render();
-    app.page.lastFocusedField = element;
-  };
+  return edited(app, (value) => setActionParam(app.page, action.id, field.key, value));
 }
 
 /** "Insert into field" puts the variable into the field clicked last. */
@@ -69,13 +62,13 @@ function fieldControl(context: FieldContext) {
     const options = field.options ?? [];
     // A value no option holds shows the first option, as a new select would.
     const shown = options.includes(value) ? value : (options[0] ?? '');
-    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
+    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
   }
   const placeholder = field.placeholder ?? field.label;
   if (field.type === 'textarea') {
-    return html`<textarea id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} rows="3" .value=${live(value)} @input=${stored(context)} @focus=${focused(app)}></textarea>`;
+    return html`<textarea id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} rows="3" .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)}></textarea>`;
   }
-  return html`<input type="text" id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} inputmode=${field.type === 'number' ? 'decimal' : 'text'} .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} />`;
+  return html`<input type="text" id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} placeholder=${placeholder} inputmode=${field.type === 'number' ? 'decimal' : 'text'} .value=${live(value)} @input=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)} />`;
 }
 
 function fieldView(

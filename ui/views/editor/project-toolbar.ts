@@ -8,6 +8,8 @@ import {
   importProject,
   importProjectFile,
 } from '../../app/project-files';
+import { canRedo, canUndo, redo, undo } from '../../app/history';
+import { newProject } from '../../app/project-replace';
 import type { BuildMode, BusyButton } from '../../app/state';
 
 export function actionCountText(count: number): string {
@@ -88,7 +90,8 @@ export function projectToolbarView(app: App) {
     'Open or share a project',
     'Import an existing project, or export this editable project as a backup.',
     html`<button type="button" class="secondary-button" id="import-project-button" @click=${chooseFile}>↓ Import</button>
-      <button type="button" class="secondary-button" id="export-project-button" @click=${() => void exportProject(app)}>↑ Export</button>`,
+      <button type="button" class="secondary-button" id="export-project-button" @click=${() => void exportProject(app)}>↑ Export</button>
+      <button type="button" class="secondary-button" id="new-project-button" @click=${() => newProject(app)}>New project</button>`,
   );
   const build = stepView(
     2,
@@ -101,7 +104,11 @@ export function projectToolbarView(app: App) {
   return html`<section class="workspace-toolbar" aria-label="Project and build controls">
     <div class="toolbar-heading">
       <div><h3>Project workflow</h3><p class="small">Work from top to bottom. Each step prepares the next one.</p></div>
-      <span class="pill">${actionCountText(page.projectActions.length)}</span>
+      <div class="history-buttons">
+        <button type="button" class="icon-button" id="undo-button" aria-label="Undo" title="Undo (Ctrl+Z)" ?disabled=${!canUndo(page)} @click=${() => undo(app)}>↶</button>
+        <button type="button" class="icon-button" id="redo-button" aria-label="Redo" title="Redo (Ctrl+Shift+Z)" ?disabled=${!canRedo(page)} @click=${() => redo(app)}>↷</button>
+        <span class="pill">${actionCountText(page.projectActions.length)}</span>
+      </div>
     </div>
     ${files}${STEP_LINK}${build}${page.localWorkspace ? nothing : cloudStepView(app)}
     <input type="file" id="project-file-input" accept=${CHOOSER_ACCEPTS} hidden @change=${chosen} />

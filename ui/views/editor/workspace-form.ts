@@ -18,6 +18,7 @@ import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
 import { actionCardView, problemTextView } from './action-card';
+import { edited } from './edits';
 import { buildButton, projectToolbarView } from './project-toolbar';
 
 function labelled(id: string, label: string, help: string) {
@@ -33,15 +34,6 @@ const PICKER_GROUPS = ACTION_CATEGORIES.map(
   (category) =>
     html`<optgroup label=${category}>${ActionCatalogue.filter((definition) => definition.category === category).map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
 );
-
-/** An edit that does not render by itself, unless it changed a build's marks. */
-function edited(app: App, edit: (value: string) => boolean) {
-  return (event: Event) => {
-    if (edit((event.currentTarget as HTMLInputElement | HTMLSelectElement).value)) {
-      app.screen.render();
-    }
-  };
-}
 
 function nameFieldView(app: App) {
   const sentences = projectSentences(app.page);
