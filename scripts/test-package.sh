@@ -27,7 +27,7 @@ product=$(identity PRODUCT_NAME)
 deb=$PWD/build/package/flowkiln_${version}_$(dpkg --print-architecture).deb
 
 echo "-- lintian"
-lintian --fail-on error --no-tag-display-limit "$deb"
+lintian --fail-on error --tag-display-limit 0 "$deb"
 
 if dpkg-query -W -f='${Status}\n' flowkiln 2>/dev/null | grep -q ' installed$'; then
   echo "flowkiln is installed on this machine already: install and removal checks skipped."
@@ -35,6 +35,14 @@ if dpkg-query -W -f='${Status}\n' flowkiln 2>/dev/null | grep -q ' installed$'; 
 fi
 
 work=$(mktemp -d)
+home=$work/home
+mkdir -p "$home/data" "$home/cache" "$home/config"
+mkdir -m 700 "$home/runtime"
+# The application a desktop with a fresh profile opens stepwright: links with.
+link_handler() {
+  env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
+    XDG_CONFIG_HOME="$home/config" gio mime x-scheme-handler/stepwright | sed -n 1p
+}
 installed=false
 finish() {
   local status=$?
@@ -54,8 +62,10 @@ echo "-- the installed files"
 desktop_entry=/usr/share/applications/$identifier.desktop
 desktop-file-validate "$desktop_entry"
 appstreamcli validate --no-net "/usr/share/metainfo/$identifier.metainfo.xml"
-# The triggers have registered the link scheme with the desktop.
-grep -qx "x-scheme-handler/stepwright=$identifier.desktop" /usr/share/applications/mimeinfo.cache
+# The package's triggers have registered the link scheme: the desktop (GIO)
+# hands a stepwright: link to the application.
+handler=$(link_handler)
+[[ $handler == *": $identifier.desktop" ]] || { echo "stepwright: links go to: $handler" >&2; exit 1; }
 for size in 16 24 32 48 64 256; do
   test -f "/usr/share/icons/hicolor/${size}x${size}/apps/$identifier.png"
 done
@@ -68,26 +78,28 @@ answer=$(env -u DISPLAY /usr/bin/stepwright --version)
 echo "-- the installed application's window"
 # A display, a session bus and a home of its own, without the network: the
 # page's start may call the backend's address, where another run may listen.
-home=$work/home
-mkdir -p "$home/data" "$home/cache" "$home/config"
-mkdir -m 700 "$home/runtime"
-"${unshare_net[@]}" -- env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
-  XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config" XDG_RUNTIME_DIR="$home/runtime" \
-  bash -euo pipefail -c '
+# No accessibility bus: its daemons would outlive the session bus.
+"${unshare_net[@]}" -- env -i PATH=/usr/bin:/bin LANG=C.UTF-8 NO_AT_BRIDGE=1 GTK_A11Y=none \
+  HOME="$home" \
+  XDG_DATA_HOME="$home/data" XDG_CACHE_HOME="$home/cache" XDG_CONFIG_HOME="$home/config" \
+  XDG_RUNTIME_DIR="$home/runtime" bash -euo pipefail -c '
     ip link set lo up
+    app=
     exec 3>"$HOME/display"
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 2>/dev/null &
     xvfb=$!
-    trap "kill $xvfb" EXIT
+    trap "kill \$app \$xvfb 2>/dev/null" EXIT
     for _ in $(seq 100); do [ -s "$HOME/display" ] && break; sleep 0.1; done
     export DISPLAY=:$(cat "$HOME/display")
     dbus-run-session -- /usr/bin/stepwright &
     app=$!
-    window=$(timeout 90 xdotool search --sync --onlyvisible --name "^Flowkiln" | head -n 1)
+    # The window with the title; GTK'"'"'s unmapped leader window has the name alone.
+    window=$(timeout 90 xdotool search --sync --onlyvisible --name "^Flowkiln — " | head -n 1)
     xwininfo -id "$window" | grep -q "Map State: IsViewable"
     echo "window $window is mapped"
-    xdotool windowclose "$window"
+    python3 scripts/x11-close-window.py "$window"
     wait "$app"
+    echo "closed, exit status 0"
   '
 
 echo "-- apt-get remove --purge"
@@ -102,7 +114,7 @@ done <"$work/files"
 for left in /usr/share/doc/flowkiln; do
   if [ -e "$left" ]; then echo "Left behind after removal: $left" >&2; exit 1; fi
 done
-if grep -qs "x-scheme-handler/stepwright=" /usr/share/applications/mimeinfo.cache; then
+if [[ $(link_handler) == *"$identifier"* ]]; then
   echo "The link scheme is still registered after removal." >&2
   exit 1
 fi

@@ -4,7 +4,7 @@
 # (dpkg-shlibdeps). No maintainer scripts: the desktop database and the icon
 # cache are refreshed by the triggers of desktop-file-utils and GTK.
 string(TOLOWER ${IDENTITY_PRODUCT_NAME} DEB_PACKAGE_NAME)
-set(DEB_MAINTAINER "${IDENTITY_AUTHORS} <${FLOWKILN_SIGN_IN_SENDER}>")
+set(DEB_MAINTAINER ${IDENTITY_MAINTAINER})
 string(SUBSTRING ${IDENTITY_RELEASE_DATE} 0 4 RELEASE_YEAR)
 execute_process(COMMAND date -u -R -d ${IDENTITY_RELEASE_DATE}
                 OUTPUT_VARIABLE RELEASE_DATE_RFC2822 OUTPUT_STRIP_TRAILING_WHITESPACE
@@ -51,9 +51,16 @@ set(CPACK_DEBIAN_PACKAGE_HOMEPAGE ${FLOWKILN_PRODUCT_SITE_URL})
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_COMPRESSION_TYPE xz)
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "build Apple Shortcuts on a PC and transfer them to iPhone")
+# Lines of fewer than 80 characters, as Debian's tools show them.
 set(CPACK_PACKAGE_DESCRIPTION
-    "${IDENTITY_PRODUCT_NAME} builds Apple Shortcuts, the automations of the Shortcuts app on \
-iPhone, in a visual editor. It compiles and validates a shortcut and saves it as an unsigned \
-shortcut file, or, once you sign in, has it signed and staged in your cloud account for your \
-iPhone.")
+    "${IDENTITY_PRODUCT_NAME} is a desktop application for building Apple Shortcuts, the
+automations of the Shortcuts app on iPhone, with a keyboard, a mouse and a
+big screen. You assemble a shortcut in a visual editor from a catalogue of
+actions, refer to earlier results by name and choose how the shortcut
+receives its input.
+
+${IDENTITY_PRODUCT_NAME} compiles and validates the shortcut and saves it as an unsigned
+shortcut file, or, once you sign in, has it signed and staged in your cloud
+account for your iPhone. Without an account the whole editor, import, export
+and validation work locally.")
 include(CPack)
