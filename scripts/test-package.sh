@@ -28,6 +28,13 @@ deb=$PWD/build/package/flowkiln_${version}_$(dpkg --print-architecture).deb
 
 echo "-- lintian"
 lintian --fail-on error --tag-display-limit 0 "$deb"
+# Dependencies are the linked libraries' run-time packages, never a development one.
+for dependency in $(dpkg-deb -f "$deb" Depends | tr ',|' '\n' | awk '{print $1}'); do
+  if [[ $dependency == *-dev ]]; then
+    echo "The package depends on the development package $dependency." >&2
+    exit 1
+  fi
+done
 
 if dpkg-query -W -f='${Status}\n' flowkiln 2>/dev/null | grep -q ' installed$'; then
   echo "flowkiln is installed on this machine already: install and removal checks skipped."
@@ -111,9 +118,10 @@ while read -r path; do
     exit 1
   fi
 done <"$work/files"
-for left in /usr/share/doc/flowkiln; do
-  if [ -e "$left" ]; then echo "Left behind after removal: $left" >&2; exit 1; fi
-done
+if [ -e /usr/share/doc/flowkiln ]; then
+  echo "Left behind after removal: /usr/share/doc/flowkiln" >&2
+  exit 1
+fi
 if [[ $(link_handler) == *"$identifier"* ]]; then
   echo "The link scheme is still registered after removal." >&2
   exit 1
