@@ -78,9 +78,26 @@ for size in 16 24 32 48 64 256; do
 done
 test -f /usr/bin/stepwright-invoke
 
-echo "-- stepwright --version"
-answer=$(env -u DISPLAY /usr/bin/stepwright --version)
-[ "$answer" = "$product $version" ] || { echo "stepwright --version said: $answer" >&2; exit 1; }
+echo "-- stepwright's options"
+# Without a display: an option is answered before any window would be opened.
+# Each case: arguments, exit status, first line of standard output, of standard error.
+while IFS='|' read -r arguments status out err; do
+  set +e
+  # shellcheck disable=SC2086
+  env -u DISPLAY /usr/bin/stepwright $arguments >"$work/out" 2>"$work/err"
+  got_status=$?
+  set -e
+  got_out=$(sed -n 1p "$work/out")
+  got_err=$(sed -n 1p "$work/err")
+  if [ "$got_status|$got_out|$got_err" != "$status|$out|$err" ]; then
+    echo "stepwright $arguments: $got_status|$got_out|$got_err, expected $status|$out|$err" >&2
+    exit 1
+  fi
+done <<CASES
+--version|0|$product $version|
+--help|0|Usage: stepwright [LINK]|
+--frobnicate|2||Unknown option: --frobnicate
+CASES
 
 echo "-- the installed application's window"
 # A display, a session bus and a home of its own, without the network: the
