@@ -4,7 +4,7 @@
 # listing, run the installed executable and start it until its window is
 # mapped, close it, purge the package and check that nothing of it remains.
 # Leaves the machine as found: a flowkiln installed before is not touched (the
-# install checks are skipped), and packages the install pulled in are removed.
+# install checks are skipped), and packages the install pulled in go with it.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -50,19 +50,26 @@ link_handler() {
   env -i PATH=/usr/bin:/bin HOME="$home" XDG_DATA_HOME="$home/data" \
     XDG_CONFIG_HOME="$home/config" gio mime x-scheme-handler/stepwright | sed -n 1p
 }
-installed=false
+installed_packages() { dpkg-query -W -f='${Package}:${Architecture}\n' | sort; }
+# The package and what its install pulled in.
+added=()
+remove_added() {
+  "${apt_get[@]}" remove --purge "${added[@]}" >/dev/null
+  added=()
+}
 finish() {
   local status=$?
-  if $installed; then "${apt_get[@]}" remove --purge flowkiln >/dev/null || true; fi
+  if ((${#added[@]})); then remove_added || true; fi
   rm -rf "$work"
   exit "$status"
 }
 trap finish EXIT
 
-dpkg-query -W -f='${Package}:${Architecture}\n' | sort >"$work/packages-before"
 echo "-- apt-get install"
-installed=true
+installed_packages >"$work/packages-before"
+added=(flowkiln)
 "${apt_get[@]}" install "$deb" >/dev/null
+mapfile -t added < <(comm -13 "$work/packages-before" <(installed_packages))
 dpkg -L flowkiln | sort >"$work/files"
 
 echo "-- the installed files"
@@ -127,8 +134,7 @@ echo "-- the installed application's window"
   '
 
 echo "-- apt-get remove --purge"
-"${apt_get[@]}" remove --purge flowkiln >/dev/null
-installed=false
+remove_added
 while read -r path; do
   if [ -e "$path" ] && ! [ -d "$path" ]; then
     echo "Left behind after removal: $path" >&2
@@ -142,12 +148,5 @@ fi
 if [[ $(link_handler) == *"$identifier"* ]]; then
   echo "The link scheme is still registered after removal." >&2
   exit 1
-fi
-# Packages the install pulled in go again.
-dpkg-query -W -f='${Package}:${Architecture}\n' | sort >"$work/packages-after"
-pulled_in=$(comm -13 "$work/packages-before" "$work/packages-after")
-if [ -n "$pulled_in" ]; then
-  # shellcheck disable=SC2086
-  "${apt_get[@]}" remove --purge $pulled_in >/dev/null
 fi
 echo "The package installs, runs and is removed without a trace."

@@ -1,8 +1,9 @@
 # The Debian package (CPack's DEB generator), built by scripts/package.sh: the
 # install rules of cmake/shell_gtk.cmake under /usr, the manual pages, the
-# copyright file and the changelog. Its dependencies come from the executables' linked libraries
-# (dpkg-shlibdeps). No maintainer scripts: the desktop database and the icon
-# cache are refreshed by the triggers of desktop-file-utils and GTK.
+# copyright file and the changelog. Its dependencies come from the executables'
+# linked libraries (dpkg-shlibdeps). No maintainer scripts: the desktop
+# database and the icon cache are refreshed by the triggers of
+# desktop-file-utils and hicolor-icon-theme.
 string(TOLOWER ${IDENTITY_PRODUCT_NAME} DEB_PACKAGE_NAME)
 set(DEB_MAINTAINER ${IDENTITY_MAINTAINER})
 string(SUBSTRING ${IDENTITY_RELEASE_DATE} 0 4 RELEASE_YEAR)
@@ -32,10 +33,6 @@ install(FILES ${PACKAGE_FILES_DIR}/copyright ${PACKAGE_FILES_DIR}/changelog.gz
         DESTINATION ${CMAKE_INSTALL_DATADIR}/doc/${DEB_PACKAGE_NAME})
 install(FILES ${PACKAGE_FILES_DIR}/stepwright.1.gz ${PACKAGE_FILES_DIR}/stepwright-invoke.1.gz
         DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
-
-# Directories as Debian has them, whatever the builder's umask.
-set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
-    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME ${DEB_PACKAGE_NAME})

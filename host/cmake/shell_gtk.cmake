@@ -55,6 +55,9 @@ target_link_libraries(stepwright PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,stepwrigh
 target_compile_options(stepwright PRIVATE -Wall -Wextra)
 
 include(GNUInstallDirs)
+# Directories as Debian has them, whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 install(TARGETS stepwright stepwright-invoke RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The desktop entry carries the names of config/identity.json.
 set(DESKTOP_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/generated/${IDENTITY_IDENTIFIER}.desktop)
