@@ -11,6 +11,7 @@ packages=(
   webkit2gtk-driver xvfb xauth dbus-x11 chromium libplist-utils imagemagick
   librsvg2-bin fonts-dejavu-core libssl-dev x11-utils xdotool dbus zbar-tools
   g++-mingw-w64-x86-64-posix wine64 googletest
+  dpkg-dev lintian desktop-file-utils appstream python3
 )
 missing=()
 for p in "${packages[@]}"; do

@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: TypeScript unit and integration tests,
 # the host's GoogleTest suite (on Linux, and its portable half built for Windows
-# and run under Wine), and the end-to-end tests (the page in Chromium, the real
-# application under Xvfb).
+# and run under Wine), the end-to-end tests (the page in Chromium, the real
+# application under Xvfb) and the Debian package (scripts/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,3 +23,5 @@ echo "== host unit tests for Windows, under Wine"
 bash scripts/test-windows.sh
 echo "== end-to-end tests"
 npx vitest run --config e2e/vitest.config.ts
+echo "== Debian package"
+bash scripts/test-package.sh

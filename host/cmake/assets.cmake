@@ -18,7 +18,9 @@ else()
   set(EMBED_TOOL stepwright_embed_assets)
 endif()
 
-set(DIST_DIR ${REPO_ROOT}/dist)
+# A release package builds the page into a folder of its own (scripts/package.sh).
+set(STEPWRIGHT_DIST_DIR ${REPO_ROOT}/dist CACHE PATH "The Vite build to embed")
+set(DIST_DIR ${STEPWRIGHT_DIST_DIR})
 # Re-globbed at every build, so a page built after configuring is still picked up.
 file(GLOB_RECURSE DIST_FILES CONFIGURE_DEPENDS ${DIST_DIR}/*)
 set(EMBEDDED_ASSETS_SOURCE ${CMAKE_CURRENT_BINARY_DIR}/generated/embedded_assets.cpp)
@@ -26,6 +28,6 @@ add_custom_command(
   OUTPUT ${EMBEDDED_ASSETS_SOURCE}
   COMMAND ${EMBED_TOOL} ${ASSET_TABLE_FORM} ${DIST_DIR} ${EMBEDDED_ASSETS_SOURCE}
   DEPENDS ${EMBED_TOOL} ${DIST_FILES}
-  COMMENT "Embedding the page from dist/"
+  COMMENT "Embedding the page from ${DIST_DIR}"
   VERBATIM)
 target_sources(stepwright_core PRIVATE ${EMBEDDED_ASSETS_SOURCE})

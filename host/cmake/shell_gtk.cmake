@@ -1,5 +1,6 @@
 # The GTK application `stepwright`: the platform shell, start-up, the embedded
-# icon, and the install rules that register the "stepwright" deep-link scheme.
+# icon, and the install rules: the executables, the desktop entry that registers
+# the "stepwright" deep-link scheme, the icons and the software-centre listing.
 enable_language(C)  # the generated resource bundle is C
 find_package(PkgConfig REQUIRED)
 pkg_check_modules(GTK REQUIRED IMPORTED_TARGET gtk+-3.0)
@@ -54,7 +55,10 @@ target_link_libraries(stepwright PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,stepwrigh
 target_compile_options(stepwright PRIVATE -Wall -Wextra)
 
 include(GNUInstallDirs)
-install(TARGETS stepwright RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# Directories as Debian has them, whatever the builder's umask.
+set(CMAKE_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE
+    GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+install(TARGETS stepwright stepwright-invoke RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 # The desktop entry carries the names of config/identity.json.
 set(DESKTOP_ENTRY ${CMAKE_CURRENT_BINARY_DIR}/generated/${IDENTITY_IDENTIFIER}.desktop)
 configure_file(${APP_RESOURCES_DIR}/desktop-entry.desktop.in ${DESKTOP_ENTRY} @ONLY)
@@ -67,3 +71,7 @@ endforeach()
 install(FILES ${APP_RESOURCES_DIR}/flowkiln.svg
         DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps
         RENAME ${IDENTITY_IDENTIFIER}.svg)
+# The software-centre listing (AppStream) names the desktop entry and the release.
+set(METAINFO ${CMAKE_CURRENT_BINARY_DIR}/generated/${IDENTITY_IDENTIFIER}.metainfo.xml)
+configure_file(${APP_RESOURCES_DIR}/metainfo.xml.in ${METAINFO} @ONLY)
+install(FILES ${METAINFO} DESTINATION ${CMAKE_INSTALL_DATADIR}/metainfo)

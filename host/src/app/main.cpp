@@ -1,16 +1,18 @@
-// Start-up: capture the start deep links, connect to the display, build the
-// window `main` on the embedded page and run until it is closed.
+// Start-up: read the command line (which may answer and stop before any
+// window), connect to the display, build the window `main` on the embedded page
+// and run until it is closed.
 #include <cstdlib>
 #include <iostream>
 #include <string_view>
+#include <variant>
 
 #include "app/identity.hpp"
 #include "app/main_window.hpp"
 #include "assets/asset_server.hpp"
-#include "bridge/deep_links.hpp"
 #include "bridge/dispatcher.hpp"
 #include "build_settings.hpp"
 #include "platform/process.hpp"
+#include "shell/command_line.hpp"
 #include "shell/shell.hpp"
 
 namespace {
@@ -29,10 +31,16 @@ bool automation_requested() {
 
 int main(int argc, char** argv) {
   using namespace stepwright;
-  // Before anything else, so they exist before the window does.
-  const shell::StartDeepLinks start_links =
-      start_deep_links(platform::command_line_arguments(argc, argv));
   const shell::AppIdentity identity = app::identity();
+  // Before anything else, so that the start links exist before the window does
+  // and an answer needs no display.
+  auto request = shell::read_command_line(platform::command_line_arguments(argc, argv), identity);
+  if (const auto* answer = std::get_if<shell::CommandLineAnswer>(&request)) {
+    std::cout << answer->standard_output;
+    std::cerr << answer->standard_error;
+    return answer->exit_status;
+  }
+  const shell::StartDeepLinks start_links = std::get<shell::StartDeepLinks>(std::move(request));
   // Declared before the shell so it outlives the shell's background pool,
   // which lets a command still running at exit finish.
   const Dispatcher dispatcher(SigningService{std::string(settings::signing_endpoint),

@@ -157,7 +157,7 @@ class ShellBase : public Shell, private HostFacilities {
   virtual Status open_url_impl(const std::string& url) = 0;
 
   // Deep links need no hook: the start link is the process's argument
-  // (platform::command_line_arguments, then start_deep_links), and on Windows
+  // (platform::command_line_arguments, then read_command_line), and on Windows
   // the installation registers HKCU\Software\Classes\stepwright (URL Protocol,
   // shell\open\command = "<exe>" "%1"), so a link followed later starts a new
   // process with it.
