@@ -71,8 +71,9 @@ CommandResult keep_draft_aside() {
   if (!folder) return std::unexpected(folder.error());
   const auto draft = *folder / platform::path_from_utf8(kDraftFileName);
   for (int n = 1;; ++n) {
-    const std::string name =
-        std::string(kKeptAsideStem) + (n == 1 ? "" : "-" + std::to_string(n)) + ".json";
+    std::string name(kKeptAsideStem);
+    if (n > 1) name.append("-").append(std::to_string(n));
+    name.append(".json");
     const auto aside = *folder / platform::path_from_utf8(name);
     const auto renamed = platform::rename_unless_taken(draft, aside);
     if (!renamed) return keep_failure(renamed.error());
