@@ -1,22 +1,12 @@
 // The built page outside the host against the local stand-in: the screens,
 // both sign-ins, sign-out, the error screen and the narrow layout.
-import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
 import { mailedLink } from '../support/backend';
-import { usePageAgainstBackend } from './page-harness';
+import { openPage as openPageOf, usePageAgainstBackend } from './page-harness';
 
 const harness = usePageAgainstBackend();
 
-async function openPage(width = 900, height = 900): Promise<Page> {
-  const context = await harness.chromium.browser.newContext({ viewport: { width, height } });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => {
-    throw error;
-  });
-  await page.goto(harness.server.origin);
-  await page.locator('#try-button').waitFor();
-  return page;
-}
+const openPage = (width = 900, height = 900) => openPageOf(harness, { width, height });
 
 describe('the page against the local backend', () => {
   test('opens the local workspace and goes back to start', async () => {
