@@ -91,6 +91,11 @@ export function pageDriver(page: Page): PageDriver {
         buffer: Buffer.from(text),
       });
     },
-    screenshot: async (selector) => new Uint8Array(await page.locator(selector).screenshot()),
+    async screenshot(selector) {
+      await page
+        .locator(selector)
+        .evaluate((element) => element.scrollIntoView({ block: 'center' }));
+      return new Uint8Array(await page.screenshot());
+    },
   };
 }

@@ -13,7 +13,7 @@ export interface PageDriver {
   press(key: string): Promise<void>;
   /** Imports a project file of that name and text through Import, as a user picks it. */
   importProject(fileName: string, text: string): Promise<void>;
-  /** A PNG that shows the element whole, as the screen shows it (the element alone, or the view). */
+  /** A PNG of the view, scrolled to show the element in its middle. */
   screenshot(selector: string): Promise<Uint8Array>;
 }
 

@@ -65,8 +65,7 @@ export async function windowDriver(
       writeFileSync(path, text);
       await importFile(path);
     },
-    // WebKitWebDriver's element screenshots show stale or black pixels here:
-    // the whole view is shot instead, scrolled to the element, after a frame.
+    // Not the driver's element screenshot: here it shows stale or black pixels.
     async screenshot(selector) {
       await session.evaluate(
         `document.querySelector(args[0]).scrollIntoView({ block: 'center' });
