@@ -40,6 +40,7 @@ function counts(driver: PageDriver): Promise<(string | null)[]> {
   );
 }
 
+/** Polled by the checks: a key pressed on the X display arrives in its own time. */
 function focusedId(driver: PageDriver): Promise<string | null> {
   return driver.run('return document.activeElement ? document.activeElement.id : null');
 }
@@ -76,12 +77,12 @@ export async function validateWithFindings(driver: PageDriver): Promise<void> {
  */
 export async function followFindings(driver: PageDriver): Promise<void> {
   await driver.click('#show-first-problem-button');
-  expect(await focusedId(driver)).toBe('action-0-text');
+  await expect.poll(() => focusedId(driver)).toBe('action-0-text');
   await driver.press('F8');
-  expect(await focusedId(driver)).toBe('action-1-url');
+  await expect.poll(() => focusedId(driver)).toBe('action-1-url');
   await driver.press('Shift+F8');
   await driver.press('Shift+F8');
-  expect(await focusedId(driver)).toBe('action-2-saveAs');
+  await expect.poll(() => focusedId(driver)).toBe('action-2-saveAs');
 
   await driver.type('#action-0-text', BROKEN_MENDED['action-0-text']);
   expect(await marks(driver)).toEqual(BROKEN_MARKS.slice(1));
@@ -95,7 +96,7 @@ export async function followFindings(driver: PageDriver): Promise<void> {
   // F8 outside a text field goes to the first mark after the focus.
   await driver.run(`document.querySelector('#add-action-button').focus()`);
   await driver.press('F8');
-  expect(await focusedId(driver)).toBe('action-1-url');
+  await expect.poll(() => focusedId(driver)).toBe('action-1-url');
 
   for (const { id } of BROKEN_MARKS.slice(1)) await driver.type(`#${id}`, BROKEN_MENDED[id]);
   expect(await marks(driver)).toEqual([]);
