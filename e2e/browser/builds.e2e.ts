@@ -11,6 +11,7 @@ import { nextNotice, SIGN, type PageDriver } from '../support/page-driver';
 import { expectPhoneLinkServes } from '../support/phone-link-checks';
 import { standInForHost } from './host-stand-in';
 import {
+  backdropFiltered,
   openLocalWorkspace,
   openPage,
   pageDriver,
@@ -93,6 +94,9 @@ describe('a staged build on its way to the iPhone', () => {
       /^Delete the build “Older” staged \w{3} \d{1,2} \w{3}, \d\d:\d\d\? The file in your Downloads folder stays\.$/,
     );
     expect(await page.evaluate(() => document.activeElement?.id)).toBe('delete-build-keep');
+    expect(await backdropFiltered(page)).toEqual([
+      { element: 'dialog-backdrop', filter: expect.stringMatching(/^blur\(/) },
+    ]);
     await page.click('#delete-build-keep');
     await question.waitFor({ state: 'detached' });
     await buildsNamed(page, ['Newer', 'Older']);

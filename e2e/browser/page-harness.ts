@@ -73,6 +73,18 @@ export async function signInWithPassword(harness: PageHarness, page: Page): Prom
   await page.locator('#save-cloud-button').waitFor();
 }
 
+/** The classes of every element the engine draws with a backdrop filter, and the filter. */
+export function backdropFiltered(page: Page): Promise<{ element: string; filter: string }[]> {
+  return page.evaluate(() =>
+    [...document.querySelectorAll('*')]
+      .map((element) => ({
+        element: element.className.toString(),
+        filter: getComputedStyle(element).backdropFilter,
+      }))
+      .filter(({ filter }) => filter !== 'none'),
+  );
+}
+
 /** The page driven as a user drives it, for the checks shared with the real window. */
 export function pageDriver(page: Page): PageDriver {
   return {

@@ -2,7 +2,7 @@
 // both sign-ins, sign-out, the error screen and the narrow layout.
 import { describe, expect, test } from 'vitest';
 import { mailedLink } from '../support/backend';
-import { openPage as openPageOf, usePageAgainstBackend } from './page-harness';
+import { backdropFiltered, openPage as openPageOf, usePageAgainstBackend } from './page-harness';
 
 const harness = usePageAgainstBackend();
 
@@ -26,6 +26,11 @@ describe('the page against the local backend', () => {
     await page.fill('#email', email);
     await page.click('#magic-link-form button[type="submit"]');
     await page.locator('#email-dialog-close').waitFor();
+    // The built style sheet keeps the standard property, the one Chromium reads:
+    // the dialog's backdrop blurs the screen under it, and nothing else has a backdrop filter.
+    expect(await backdropFiltered(page)).toEqual([
+      { element: 'dialog-backdrop', filter: expect.stringMatching(/^blur\(\d+px\)$/) },
+    ]);
     expect(await page.locator('.auth-card .notice.success').innerText()).toBe(
       `Check ${email} for your secure sign-in link.`,
     );
@@ -35,6 +40,8 @@ describe('the page against the local backend', () => {
     await page.goto(link);
     await page.locator('#workspace-sign-out-button').waitFor();
     expect(new URL(page.url()).pathname).toBe('/auth/callback');
+    expect(await page.locator('.card, .action-card').count()).toBeGreaterThan(1);
+    expect(await backdropFiltered(page)).toEqual([]);
     expect(await page.locator('#workspace-sign-out-button').innerText()).toBe('Sign out');
 
     await page.reload();
