@@ -9,7 +9,7 @@ import { NativeHarness } from '../support/native-app';
 import { nextNotice as nextNoticeOf } from '../support/page-driver';
 import { expectPhoneLinkServes } from '../support/phone-link-checks';
 import { shown, type Session } from '../support/webdriver';
-import { windowDriver, type WindowDriver } from '../support/window-driver';
+import { signInWithPassword, windowDriver, type WindowDriver } from '../support/window-driver';
 
 const harness = new NativeHarness();
 let backend: TestBackend;
@@ -66,15 +66,7 @@ describe('the workspace in the real window', () => {
 
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
     await click('#workspace-sign-out-button');
-    await shown(session, '#password-form');
-    await session.execute(
-      `document.querySelector('#password-email').value = arguments[0];
-       document.querySelector('#password').value = arguments[1];
-       document.querySelector('#password-form button[type="submit"]').click();`,
-      backend.testAccount.email,
-      backend.testAccount.password,
-    );
-    await shown(session, '#save-cloud-button');
+    await signInWithPassword(session, backend.testAccount);
     await typeInto('#shortcut-name', 'Signed One');
 
     const signed = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));

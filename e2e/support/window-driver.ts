@@ -76,3 +76,19 @@ export async function windowDriver(
     },
   };
 }
+
+/** From the start screen, through the reviewers' password form, into the workspace. */
+export async function signInWithPassword(
+  session: Session,
+  account: { email: string; password: string },
+): Promise<void> {
+  await shown(session, '#password-form');
+  await session.execute(
+    `document.querySelector('#password-email').value = arguments[0];
+     document.querySelector('#password').value = arguments[1];
+     document.querySelector('#password-form button[type="submit"]').click();`,
+    account.email,
+    account.password,
+  );
+  await shown(session, '#save-cloud-button');
+}
