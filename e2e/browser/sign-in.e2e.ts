@@ -1,22 +1,12 @@
 // The built page outside the host against the local stand-in: the screens,
 // both sign-ins, sign-out, the error screen and the narrow layout.
-import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
 import { mailedLink } from '../support/backend';
-import { usePageAgainstBackend } from './page-harness';
+import { backdropFiltered, openPage as openPageOf, usePageAgainstBackend } from './page-harness';
 
 const harness = usePageAgainstBackend();
 
-async function openPage(width = 900, height = 900): Promise<Page> {
-  const context = await harness.chromium.browser.newContext({ viewport: { width, height } });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => {
-    throw error;
-  });
-  await page.goto(harness.server.origin);
-  await page.locator('#try-button').waitFor();
-  return page;
-}
+const openPage = (width = 900, height = 900) => openPageOf(harness, { width, height });
 
 describe('the page against the local backend', () => {
   test('opens the local workspace and goes back to start', async () => {
@@ -36,6 +26,11 @@ describe('the page against the local backend', () => {
     await page.fill('#email', email);
     await page.click('#magic-link-form button[type="submit"]');
     await page.locator('#email-dialog-close').waitFor();
+    // The built style sheet keeps the standard property, the one Chromium reads:
+    // the dialog's backdrop blurs the screen under it, and nothing else has a backdrop filter.
+    expect(await backdropFiltered(page)).toEqual([
+      { element: 'dialog-backdrop', filter: expect.stringMatching(/^blur\(\d+px\)$/) },
+    ]);
     expect(await page.locator('.auth-card .notice.success').innerText()).toBe(
       `Check ${email} for your secure sign-in link.`,
     );
@@ -45,6 +40,8 @@ describe('the page against the local backend', () => {
     await page.goto(link);
     await page.locator('#workspace-sign-out-button').waitFor();
     expect(new URL(page.url()).pathname).toBe('/auth/callback');
+    expect(await page.locator('.card, .action-card').count()).toBeGreaterThan(1);
+    expect(await backdropFiltered(page)).toEqual([]);
     expect(await page.locator('#workspace-sign-out-button').innerText()).toBe('Sign out');
 
     await page.reload();

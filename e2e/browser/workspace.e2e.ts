@@ -4,29 +4,14 @@
 import { readFile } from 'node:fs/promises';
 import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
-import { usePageAgainstBackend } from './page-harness';
+import {
+  openLocalWorkspace as openLocalWorkspaceOf,
+  signInWithPassword,
+  usePageAgainstBackend,
+} from './page-harness';
 
 const harness = usePageAgainstBackend();
-
-async function openLocalWorkspace(): Promise<Page> {
-  const context = await harness.chromium.browser.newContext({ acceptDownloads: true });
-  const page = await context.newPage();
-  page.on('pageerror', (error) => {
-    throw error;
-  });
-  await page.goto(harness.server.origin);
-  await page.click('#try-button');
-  await page.locator('#shortcut-form').waitFor();
-  return page;
-}
-
-async function signInWithPassword(page: Page): Promise<void> {
-  await page.click('.certification-access summary');
-  await page.fill('#password-email', harness.backend.testAccount.email);
-  await page.fill('#password', harness.backend.testAccount.password);
-  await page.click('#password-form button[type="submit"]');
-  await page.locator('#save-cloud-button').waitFor();
-}
+const openLocalWorkspace = () => openLocalWorkspaceOf(harness);
 
 const notice = (page: Page, kind: string) => page.locator(`.workspace-card .notice.${kind}[role]`);
 
@@ -119,7 +104,7 @@ describe('the workspace outside the host', () => {
   test('two cloud backups insert one row and then update it', async () => {
     const page = await openLocalWorkspace();
     await page.click('#workspace-sign-out-button');
-    await signInWithPassword(page);
+    await signInWithPassword(harness, page);
     await page.fill('#shortcut-name', 'Backed up');
     const writes: string[] = [];
     page.on('request', (request) => {

@@ -6,9 +6,9 @@ import { join } from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { appBinary, distDir, NativeHarness, until } from '../support/native-app';
 import type { Session } from '../support/webdriver';
-import { topLevelWindows } from '../support/x11';
+import { topLevelWindows, MAIN_WINDOW_TITLE } from '../support/x11';
 
-const TITLE = 'Flowkiln — Build Apple Shortcuts for iPhone';
+const TITLE = MAIN_WINDOW_TITLE;
 
 interface Started {
   pid: number;

@@ -2,9 +2,9 @@
 import { createServer, type Server } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { useLaunchedApp } from '../support/native-app';
-import { screenSize, topLevelWindows, windowProperties } from '../support/x11';
+import { screenSize, topLevelWindows, windowProperties, MAIN_WINDOW_TITLE } from '../support/x11';
 
-const TITLE = 'Flowkiln — Build Apple Shortcuts for iPhone';
+const TITLE = MAIN_WINDOW_TITLE;
 
 describe('the main window', () => {
   const app = useLaunchedApp();

@@ -6,19 +6,23 @@ import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
 import { startBuiltBackend } from '../support/backend';
 import { numberUuids } from '../../ui/core/shortcut-fixtures';
-import { NativeHarness, until } from '../support/native-app';
+import { NativeHarness } from '../support/native-app';
+import { nextNotice as nextNoticeOf } from '../support/page-driver';
+import { expectPhoneLinkServes } from '../support/phone-link-checks';
 import { shown, type Session } from '../support/webdriver';
-import { chooseFile, topLevelWindows } from '../support/x11';
+import { signInWithPassword, windowDriver, type WindowDriver } from '../support/window-driver';
 
 const harness = new NativeHarness();
 let backend: TestBackend;
 let session: Session;
+let driver: WindowDriver;
 
 beforeAll(async () => {
   backend = await startBuiltBackend();
   await harness.start();
   session = await harness.launch();
   await shown(session, '#try-button');
+  driver = await windowDriver(harness, session);
 });
 
 afterAll(async () => {
@@ -27,38 +31,9 @@ afterAll(async () => {
   await backend?.stop();
 });
 
-async function click(selector: string): Promise<void> {
-  await shown(session, selector);
-  await session.execute(`document.querySelector(${JSON.stringify(selector)}).click()`);
-}
-
-async function typeInto(selector: string, text: string): Promise<void> {
-  await session.execute(
-    `const field = document.querySelector(arguments[0]);
-     field.value = arguments[1];
-     field.dispatchEvent(new Event('input', { bubbles: true }));`,
-    selector,
-    text,
-  );
-}
-
-/** The next notice of the workspace that differs from the one shown now. */
-async function nextNotice(act: () => Promise<void>): Promise<{ kind: string; text: string }> {
-  await session.execute(
-    `window.previousNotice = document.querySelector('.workspace-card [role].notice')`,
-  );
-  await act();
-  return until(
-    async () =>
-      // WebDriver answers a missing value as null.
-      (await session.execute<{ kind: string; text: string } | null>(
-        `const notice = document.querySelector('.workspace-card [role].notice');
-         if (!notice || notice === window.previousNotice) return undefined;
-         return { kind: notice.classList[1], text: notice.textContent };`,
-      )) ?? undefined,
-    'a new notice',
-  );
-}
+const click = (selector: string) => driver.click(selector);
+const typeInto = (selector: string, text: string) => driver.type(selector, text);
+const nextNotice = (act: () => Promise<void>) => nextNoticeOf(driver, act);
 
 const downloads = () => harness.profile.downloads;
 
@@ -83,14 +58,7 @@ describe('the workspace in the real window', () => {
     expect(JSON.parse(readFileSync(path, 'utf8'))).toMatchObject({ name: 'Round Trip' });
 
     await typeInto('#shortcut-name', 'Changed meanwhile');
-    const imported = await nextNotice(async () => {
-      await click('#import-project-button');
-      const dialog = await until(
-        () => topLevelWindows(harness.display).find((w) => w.title === 'Import Stepwright project'),
-        'the file dialog',
-      );
-      chooseFile(harness.display, dialog.id, path);
-    });
+    const imported = await nextNotice(() => driver.importFile(path));
     expect(imported.text).toBe('Imported “Round Trip” with 2 actions.');
     expect(await session.execute('return document.querySelector("#shortcut-name").value')).toBe(
       'Round Trip',
@@ -101,14 +69,7 @@ describe('the workspace in the real window', () => {
     const path = join(downloads(), 'Morning Brief.unsigned.shortcut');
     const written = readFileSync(path, 'utf8');
     await typeInto('#shortcut-name', 'Changed meanwhile');
-    const imported = await nextNotice(async () => {
-      await click('#import-project-button');
-      const dialog = await until(
-        () => topLevelWindows(harness.display).find((w) => w.title === 'Import Stepwright project'),
-        'the file dialog',
-      );
-      chooseFile(harness.display, dialog.id, path);
-    });
+    const imported = await nextNotice(() => driver.importFile(path));
     expect(imported).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
 
     // Built again, the opened project gives the same document but for its UUIDs.
@@ -121,15 +82,7 @@ describe('the workspace in the real window', () => {
 
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
     await click('#workspace-sign-out-button');
-    await shown(session, '#password-form');
-    await session.execute(
-      `document.querySelector('#password-email').value = arguments[0];
-       document.querySelector('#password').value = arguments[1];
-       document.querySelector('#password-form button[type="submit"]').click();`,
-      backend.testAccount.email,
-      backend.testAccount.password,
-    );
-    await shown(session, '#save-cloud-button');
+    await signInWithPassword(session, backend.testAccount);
     await typeInto('#shortcut-name', 'Signed One');
 
     const signed = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));
@@ -139,6 +92,7 @@ describe('the workspace in the real window', () => {
       text: `Validated 2 Apple actions, signed successfully, and staged for iPhone and at ${path}.`,
     });
     expect(readFileSync(path).subarray(0, 4).toString()).toBe('AEA1');
+    await expectPhoneLinkServes(driver, readFileSync(path), 'Signed One.signed.shortcut');
     const builds = (
       await backend.db.query<{ storage_path: string; shortcut_name: string; action_count: number }>(
         'select storage_path, shortcut_name, action_count from public.shortcut_builds',

@@ -2,6 +2,9 @@
 // (the window's title, place, minimum size and icon).
 import { execFileSync } from 'node:child_process';
 
+// The title the host gives its main window, whatever the page's title.
+export const MAIN_WINDOW_TITLE = 'Flowkiln — Build Apple Shortcuts for iPhone';
+
 export interface X11Window {
   id: string;
   title: string;
@@ -60,11 +63,17 @@ export function screenSize(display: string): { width: number; height: number } {
   return { width: Number(width), height: Number(height) };
 }
 
-// What a user does to cancel a dialog.
-export function pressEscape(display: string, id: string): void {
+// A key pressed on the keyboard, to the window's focused element: "Escape",
+// "F8", "shift+F8" (xdotool's names).
+export function pressKey(display: string, id: string, key: string): void {
   const env = { ...process.env, DISPLAY: display };
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
-  execFileSync('xdotool', ['key', '--window', id, 'Escape'], { env });
+  execFileSync('xdotool', ['key', '--window', id, key], { env });
+}
+
+// What a user does to cancel a dialog.
+export function pressEscape(display: string, id: string): void {
+  pressKey(display, id, 'Escape');
 }
 
 // These helpers are synchronous, like the xdotool calls around them.
