@@ -80,6 +80,25 @@ describe('the workspace in the real window', () => {
     expect(numberUuids(rewritten)).toBe(numberUuids(written));
   });
 
+  it('opens the same shortcut dropped onto the window', async () => {
+    const path = join(downloads(), 'Morning Brief.unsigned.shortcut');
+    await typeInto('#shortcut-name', 'Changed meanwhile');
+    const dropped = await nextNotice(async () => {
+      // The page's own drop, as the engine delivers it: a DataTransfer holding the file.
+      await session.execute(
+        `const files = new DataTransfer();
+         files.items.add(new File([arguments[0]], arguments[1]));
+         for (const type of ['dragenter', 'dragover', 'drop']) {
+           document.body.dispatchEvent(new DragEvent(type, { bubbles: true, cancelable: true, dataTransfer: files }));
+         }`,
+        readFileSync(path, 'utf8'),
+        'Morning Brief.unsigned.shortcut',
+      );
+    });
+    expect(dropped).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
+    expect(await session.execute('return document.querySelector(".drop-hint")')).toBeNull();
+  });
+
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
     await click('#workspace-sign-out-button');
     await signInWithPassword(session, backend.testAccount);

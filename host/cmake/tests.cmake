@@ -30,5 +30,5 @@ target_link_libraries(stepwright_shell_tests PRIVATE stepwright_shell_common GTe
 target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
 # The page's side of the bridge, which a test holds to the host's.
 target_compile_definitions(stepwright_shell_tests PRIVATE
-  STEPWRIGHT_NATIVE_HOST_TS="${REPO_ROOT}/ui/host/native-host.ts")
+  STEPWRIGHT_BRIDGE_TS="${REPO_ROOT}/ui/host/bridge.ts")
 add_unit_tests(stepwright_shell_tests)

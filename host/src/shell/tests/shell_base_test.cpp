@@ -208,8 +208,8 @@ TEST(AppOrigin, ContainsOnlyAddressesOfItsSchemeAndHost) {
 
 // The page finds the host's bridge object under its BRIDGE_NAME.
 TEST(BridgeScript, DefinesTheGlobalThePageLooksFor) {
-  std::ifstream source(STEPWRIGHT_NATIVE_HOST_TS);
-  ASSERT_TRUE(source) << STEPWRIGHT_NATIVE_HOST_TS;
+  std::ifstream source(STEPWRIGHT_BRIDGE_TS);
+  ASSERT_TRUE(source) << STEPWRIGHT_BRIDGE_TS;
   const std::string text(std::istreambuf_iterator<char>(source), {});
   std::smatch found;
   ASSERT_TRUE(
