@@ -48,3 +48,31 @@ describe('dropping files onto the window', () => {
     expect(page.app.page.projectName).toBe('My iPhone Shortcut');
   });
 });
+
+describe('undo and redo from the keyboard', () => {
+  const press = (init: KeyboardEventInit) => {
+    const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });
+    (document.activeElement ?? document.body).dispatchEvent(event);
+    return event;
+  };
+
+  it('undoes and redoes the project outside a text field, and leaves a field’s own typing to it', async () => {
+    const page = await startWorkspace({ local: true });
+    const count = () => page.app.page.projectActions.length;
+    await page.click('#add-action-button');
+    expect(count()).toBe(3);
+
+    (document.activeElement as HTMLElement | null)?.blur();
+    expect(press({ key: 'z', ctrlKey: true }).defaultPrevented).toBe(true);
+    expect(count()).toBe(2);
+    press({ key: 'Z', ctrlKey: true, shiftKey: true });
+    expect(count()).toBe(3);
+    press({ key: 'z', ctrlKey: true });
+    press({ key: 'y', ctrlKey: true });
+    expect(count()).toBe(3);
+
+    page.root.querySelector<HTMLInputElement>('#shortcut-name')!.focus();
+    expect(press({ key: 'z', ctrlKey: true }).defaultPrevented).toBe(false);
+    expect(count()).toBe(3);
+  });
+});
