@@ -17,8 +17,10 @@
 //
 //   npx tsx bench/native/first-paint.ts [runs]
 import { execFile } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
 import { appBinary, NativeHarness } from '../../e2e/support/native-app';
+import { median } from '../support/budgets';
+import { childrenOf, statFields } from './processes';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -27,35 +29,12 @@ const CLOCK_TICKS_PER_SECOND = 100;
 const BUDGET_RATIO = 1.2;
 const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 
-function childrenOf(parent: number): number[] {
-  const children: number[] = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      // Fields after the command name, which may hold spaces: state ppid ...
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (Number(fields[1]) === parent) children.push(Number(entry));
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  return children;
-}
-
 function processStartEpochMs(pid: number): number {
-  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  const fields = statFields(pid);
   const startTicks = Number(fields[19]); // field 22 of stat(5)
   const uptimeSeconds = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]);
   const bootEpochMs = Date.now() - uptimeSeconds * 1000;
   return bootEpochMs + (startTicks / CLOCK_TICKS_PER_SECOND) * 1000;
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 // The screen's centre shows near-white content: the bare window's page, or the
