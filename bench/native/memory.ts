@@ -3,20 +3,27 @@
 // proportional set size (PSS) summed over every process of each, the program
 // and all it started (WebKit's web and network processes and any helper).
 // PSS splits each shared page among the processes that map it, so the sum
-// counts the shared libraries once; the two are never run at the same time,
-// which would split their common pages between them.
+// counts the shared libraries once; no two are run at the same time, which
+// would split their common pages between them.
+//
+// Between the two, to tell what the application adds phase by phase, the bare
+// window also loads the built page (dist/, served over HTTP): once with
+// script off, which leaves the entry page's built-in loading screen (its
+// markup and style sheet), and once with script, which runs the page up to
+// its start screen without the host.
 //
 // Each is started by paint-watch (paint-watch.c), which tells when it paints;
-// the sum is read at the first paint, at the start screen (the application),
-// and once the program has been still for a while, the figure budgeted: the
+// the sum is read at the first paint, at the start screen, and once the
+// program has been still for a while: that last figure is budgeted, the
 // application's at most 1.15 times the bare window's, medians of runs taken
-// in turn. The settled figure is also broken down by process and by what
-// holds the memory (see `KINDS`).
+// in turn. It is also broken down by process and by what holds the memory
+// (see `KINDS`).
 //
 //   npx tsx bench/native/memory.ts [runs]
 import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
+import { serveDist } from '../../e2e/browser/serve-dist';
 import { appBinary, NativeHarness, until } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
 import { isRunning, processTree } from './processes';
@@ -30,7 +37,8 @@ const SETTLE_MS = 5000;
 /** What holds a mapping, by its name in /proc/PID/smaps; the first that matches. */
 const KINDS: [string, RegExp][] = [
   ['fonts and their caches', /\/fonts?\/|fontconfig|\.(ttf|otf|ttc|pcf(\.gz)?|woff2?)$/i],
-  ['shared libraries', /\.so(\.[\d.]+)?$/],
+  ['WebKit and JavaScriptCore code', /lib(webkit2gtk|javascriptcoregtk)[^/]*\.so(\.[\d.]+)?$/],
+  ['other shared libraries', /\.so(\.[\d.]+)?$/],
   ['heap and anonymous (script heap, style, layout)', /^$|^\[heap\]$|^\[anon:/],
   ['shared memory (layer and window buffers)', /^\/memfd:|^\/dev\/shm|^\/SYSV|^\/dev\/dri/],
   ['stacks', /^\[stack/],
@@ -107,11 +115,45 @@ interface Run {
   settled: Breakdown;
 }
 
-/** Starts `binary` under paint-watch and samples its processes as it comes up. */
-async function measure(harness: NativeHarness, binary: string, app: boolean): Promise<Run> {
+/** A program measured: its command and what paint-watch waits for (see paint-watch.c). */
+interface Subject {
+  name: string;
+  command: string[];
+  card: boolean;
+  startScreen: boolean;
+}
+
+function subjects(origin: string): Subject[] {
+  return [
+    { name: 'bare WebKitGTK window', command: [BARE_WINDOW], card: false, startScreen: false },
+    {
+      name: "bare window with the page's markup and style sheet, script off",
+      command: [BARE_WINDOW, '--no-script', origin],
+      card: true,
+      startScreen: false,
+    },
+    {
+      name: 'bare window with the page and its script, no host',
+      command: [BARE_WINDOW, origin],
+      card: true,
+      startScreen: true,
+    },
+    { name: 'application', command: [appBinary()], card: true, startScreen: true },
+  ];
+}
+
+/** Starts the subject under paint-watch and samples its processes as it comes up. */
+async function measure(harness: NativeHarness, subject: Subject): Promise<Run> {
+  const { card, startScreen: waitForStartScreen } = subject;
   const watch = spawn(
     PAINT_WATCH,
-    [...(app ? ['--card', '--start-screen'] : []), '--stay', '--', binary],
+    [
+      ...(card ? ['--card'] : []),
+      ...(waitForStartScreen ? ['--start-screen'] : []),
+      '--stay',
+      '--',
+      ...subject.command,
+    ],
     {
       stdio: ['pipe', 'pipe', 'inherit'],
       env: {
@@ -130,16 +172,16 @@ async function measure(harness: NativeHarness, binary: string, app: boolean): Pr
     if (event === 'pid') root = Number(value);
     if (event === 'first-paint') firstPaint = sample(root);
     if (event === 'start-screen') startScreen = sample(root);
-    if (event === (app ? 'start-screen' : 'first-paint')) break;
+    if (event === (waitForStartScreen ? 'start-screen' : 'first-paint')) break;
   }
-  if (!firstPaint) throw new Error(`${binary} never painted.`);
+  if (!firstPaint) throw new Error(`The ${subject.name} never painted.`);
   await new Promise((resolve) => setTimeout(resolve, SETTLE_MS));
   const settled = breakdown(root);
   const tree = processTree(root);
   watch.stdin.end();
   await exited;
   // The next run must not share pages with this one's last processes.
-  await until(() => (tree.some(isRunning) ? undefined : true), `${binary}'s processes to end`);
+  await until(() => (tree.some(isRunning) ? undefined : true), `the ${subject.name} to end`);
   return { firstPaint, startScreen, settled };
 }
 
@@ -161,29 +203,31 @@ function table(runs: Run[], read: (run: Run) => Map<string, number>): string {
 
 async function main(): Promise<void> {
   const runs = Number(process.argv[2] ?? 5);
+  const server = await serveDist();
   const harness = new NativeHarness();
   await harness.start();
-  const bare: Run[] = [];
-  const application: Run[] = [];
+  const measured = subjects(server.origin).map((subject) => ({ subject, runs: [] as Run[] }));
   try {
-    // In turn, so both see the same machine.
+    // In turn, so all see the same machine.
     for (let run = 0; run < runs; run += 1) {
-      bare.push(await measure(harness, BARE_WINDOW, false));
-      application.push(await measure(harness, appBinary(), true));
+      for (const { subject, runs: results } of measured) {
+        results.push(await measure(harness, subject));
+      }
       console.log(
-        `run ${run + 1}: bare window ${mb(bare[run].settled.kb)}, application ${mb(application[run].settled.kb)}`,
+        `run ${run + 1}: ` +
+          measured
+            .map(({ subject, runs: r }) => `${subject.name} ${mb(r[run].settled.kb)}`)
+            .join(', '),
       );
     }
   } finally {
     await harness.stop();
+    await server.close();
   }
-  for (const [what, results] of [
-    ['bare WebKitGTK window', bare],
-    ['application', application],
-  ] as const) {
-    console.log(`${what}, PSS of all its processes (medians of ${runs} runs):`);
+  for (const { subject, runs: results } of measured) {
+    console.log(`${subject.name}, PSS of all its processes (medians of ${runs} runs):`);
     console.log(`  at the first paint: ${mb(medianOf(results, (r) => r.firstPaint.kb))}`);
-    if (results[0].startScreen) {
+    if (subject.startScreen) {
       console.log(`  at the start screen: ${mb(medianOf(results, (r) => r.startScreen?.kb))}`);
     }
     console.log(
@@ -192,7 +236,8 @@ async function main(): Promise<void> {
     console.log(`  by process:\n${table(results, (r) => r.settled.byProcess)}`);
     console.log(`  by what holds it:\n${table(results, (r) => r.settled.byKind)}`);
   }
-  const ratio = medianOf(application, (r) => r.settled.kb) / medianOf(bare, (r) => r.settled.kb);
+  const settled = (index: number) => medianOf(measured[index].runs, (r) => r.settled.kb);
+  const ratio = settled(measured.length - 1) / settled(0);
   const verdict = ratio <= BUDGET_RATIO ? 'within' : 'OVER';
   console.log(
     `application / bare window, settled: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`,
