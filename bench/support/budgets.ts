@@ -29,8 +29,13 @@ export function checkBudgets(figures: readonly Figure[]): boolean {
 
 export type Edit = 'add' | 'move' | 'remove';
 
-/** One edit's median times from the click (or the DOM call) to layout and to the next frame. */
+/**
+ * One edit's median times from the click (or the DOM call): to the end of the
+ * handler (the page's code, or the DOM call itself), to layout and to the
+ * next frame.
+ */
 export interface EditTiming {
+  rendered: number;
   laidOut: number;
   framed: number;
 }
@@ -71,10 +76,11 @@ export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
  */
 function editFigures(timings: EditTimings, { count, layoutMs, frameRatio }: EditBudget): Figure[] {
   const figures: Figure[] = [];
-  for (const [edit, { laidOut, framed }] of Object.entries(timings.edits)) {
+  for (const [edit, { rendered, laidOut, framed }] of Object.entries(timings.edits)) {
     const engine = timings.engineAlone[edit as Edit];
     const ratio = frameRatio === undefined ? '' : ` (budget ${frameRatio} × the engine alone)`;
     figures.push(
+      { name: `${edit} with ${count} actions, the handler and render (script)`, ms: rendered },
       { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget: layoutMs },
       { name: `  engine alone, the same change with DOM calls, to layout`, ms: engine.laidOut },
       {

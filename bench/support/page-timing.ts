@@ -80,10 +80,11 @@ export const EDIT_TIMINGS = `${HELPERS}
   const timeChange = async (change) => {
     const started = performance.now();
     change();
+    const rendered = performance.now() - started;
     void document.body.offsetHeight;
     const laidOut = performance.now() - started;
     await nextFrame();
-    return { laidOut, framed: performance.now() - started };
+    return { rendered, laidOut, framed: performance.now() - started };
   };
   const settle = async () => { await nextFrame(); await nextFrame(); };
   const page = { add: [], move: [], remove: [] };
@@ -115,6 +116,7 @@ export const EDIT_TIMINGS = `${HELPERS}
   }
   const medians = (results) => Object.fromEntries(
     Object.entries(results).map(([name, times]) => [name, {
+      rendered: median(times.map((t) => t.rendered)),
       laidOut: median(times.map((t) => t.laidOut)),
       framed: median(times.map((t) => t.framed)),
     }]),
