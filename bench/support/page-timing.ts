@@ -34,7 +34,13 @@ const HELPERS = `
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
   };
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const until = async (check) => { while (!check()) await new Promise((r) => setTimeout(r, 5)); };
+  const until = async (check, what) => {
+    const deadline = performance.now() + 60000;
+    while (!check()) {
+      if (performance.now() > deadline) throw new Error('Timed out waiting for ' + what + '.');
+      await new Promise((r) => setTimeout(r, 5));
+    }
+  };
   const timeClick = async (element) => {
     const started = performance.now();
     element.click();
@@ -44,13 +50,18 @@ const HELPERS = `
     await nextFrame();
     return { rendered, laidOut, framed: performance.now() - started };
   };
+  // The notice may be kept with only its text changed, so each import gets a
+  // name of its own, and the wait is for the notice that names it.
   const importText = async (text) => {
+    const project = JSON.parse(text);
+    project.name += ' (' + performance.now().toFixed(0) + ')';
     const input = document.querySelector('#project-file-input');
     const files = new DataTransfer();
-    files.items.add(new File([text], 'bench.json', { type: 'application/json' }));
+    files.items.add(new File([JSON.stringify(project)], 'bench.json', { type: 'application/json' }));
     input.files = files.files;
     input.dispatchEvent(new Event('change', { bubbles: true }));
-    await until(() => document.querySelector('.notice.success[role="status"]')?.textContent.startsWith('Imported'));
+    const notice = () => document.querySelector('.notice.success[role="status"]')?.textContent ?? '';
+    await until(() => notice().startsWith('Imported “' + project.name + '”'), 'the import of ' + project.name);
     await nextFrame();
   };
 `;
@@ -190,7 +201,8 @@ export const VALIDATE_TIMING = `${HELPERS}
     });
     const started = performance.now();
     document.querySelector('.build-bar [data-build-mode="validate"]').click();
-    const notice = await shown;
+    const notice = await Promise.race([shown, new Promise((resolve, reject) =>
+      setTimeout(() => reject(new Error('No notice named ' + name + ' within a minute.')), 60000))]);
     observer.disconnect();
     if (notice.classList.contains('error')) throw new Error(notice.textContent.slice(0, 200));
     await nextFrame();
