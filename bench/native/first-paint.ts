@@ -13,12 +13,18 @@
 //
 // On screen, a bare WebKitGTK window loading a one-line page is measured in the
 // same run as the reference; the application's loading screen must paint
-// within 1.2 times its median. The time to the start screen is reported.
+// within 1.2 times its median. The time to the start screen is reported, and,
+// to tell the page's share from the host's, the same bare window loading the
+// built page (dist/, over HTTP) with script off, which paints the entry page's
+// built-in loading screen with no host around it.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
 import { execFile } from 'node:child_process';
-import { readdirSync, readFileSync } from 'node:fs';
+import { readFileSync } from 'node:fs';
+import { serveDist } from '../../e2e/browser/serve-dist';
 import { appBinary, NativeHarness } from '../../e2e/support/native-app';
+import { median } from '../support/budgets';
+import { childrenOf, statFields } from './processes';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -27,35 +33,12 @@ const CLOCK_TICKS_PER_SECOND = 100;
 const BUDGET_RATIO = 1.2;
 const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 
-function childrenOf(parent: number): number[] {
-  const children: number[] = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = readFileSync(`/proc/${entry}/stat`, 'utf8');
-      // Fields after the command name, which may hold spaces: state ppid ...
-      const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
-      if (Number(fields[1]) === parent) children.push(Number(entry));
-    } catch {
-      // The process ended meanwhile.
-    }
-  }
-  return children;
-}
-
 function processStartEpochMs(pid: number): number {
-  const stat = readFileSync(`/proc/${pid}/stat`, 'utf8');
-  const fields = stat.slice(stat.lastIndexOf(')') + 2).split(' ');
+  const fields = statFields(pid);
   const startTicks = Number(fields[19]); // field 22 of stat(5)
   const uptimeSeconds = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]);
   const bootEpochMs = Date.now() - uptimeSeconds * 1000;
   return bootEpochMs + (startTicks / CLOCK_TICKS_PER_SECOND) * 1000;
-}
-
-function median(values: number[]): number {
-  const sorted = [...values].sort((a, b) => a - b);
-  const middle = Math.floor(sorted.length / 2);
-  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
 }
 
 // The screen's centre shows near-white content: the bare window's page, or the
@@ -68,13 +51,13 @@ interface OnScreen {
 
 const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
 
+/** `command` under paint-watch, which waits for `watch` (see paint-watch.c). */
 async function onScreen(
   harness: NativeHarness,
-  binary: string,
-  waitForStartScreen: boolean,
+  command: string[],
+  watch: string[] = [],
 ): Promise<OnScreen> {
-  // The application is told by its card (see paint-watch.c), the bare window by its white page.
-  const args = [...(waitForStartScreen ? ['--card', '--start-screen'] : []), '--', binary];
+  const args = [...watch, '--', ...command];
   const output = await new Promise<string>((resolve, reject) => {
     execFile(
       PAINT_WATCH,
@@ -110,20 +93,27 @@ async function main(): Promise<void> {
   const runs = Number(process.argv[2] ?? 10);
   const harness = new NativeHarness();
   await harness.start();
+  const server = await serveDist();
   const screen: number[] = [];
   const startScreen: number[] = [];
   const bare: number[] = [];
+  const pageAlone: number[] = [];
   const times: number[] = [];
   try {
-    // Alternating, so both see the same machine.
+    // In turn, so all see the same machine. The application and the page in
+    // a bare window are told by the loading screen's card, the bare window by
+    // its white page.
     for (let run = 0; run < runs; run++) {
-      bare.push((await onScreen(harness, BARE_WINDOW, false)).firstPaint);
-      const app = await onScreen(harness, appBinary(), true);
+      bare.push((await onScreen(harness, [BARE_WINDOW])).firstPaint);
+      const app = await onScreen(harness, [appBinary()], ['--card', '--start-screen']);
       screen.push(app.firstPaint);
       startScreen.push(app.startScreen ?? NaN);
+      const page = [BARE_WINDOW, '--no-script', server.origin];
+      pageAlone.push((await onScreen(harness, page, ['--card'])).firstPaint);
       console.log(
         `run ${run + 1} on screen: bare ${bare[run].toFixed(0)} ms, loading screen ` +
-          `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms`,
+          `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms, ` +
+          `the page's loading screen in a bare window ${pageAlone[run].toFixed(0)} ms`,
       );
     }
     for (let run = 0; run < runs; run++) {
@@ -148,8 +138,16 @@ async function main(): Promise<void> {
     }
   } finally {
     await harness.stop();
+    await server.close();
   }
   report('bare WebKitGTK window: process start to first paint, on screen', bare);
+  report(
+    "bare window loading the built page over HTTP, script off (the loading screen's markup, style sheet and fonts, no host): first paint, on screen",
+    pageAlone,
+  );
+  console.log(
+    `  its ratio to the bare window: ${(median(pageAlone) / median(bare)).toFixed(2)} (reported only)`,
+  );
   report('process start to first paint (loading screen), on screen', screen);
   report('process start to the start screen, on screen', startScreen);
   report('process start to first paint, in the page under WebDriver', times);

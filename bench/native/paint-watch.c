@@ -10,9 +10,12 @@
  * It reads the X server directly, a small image every few milliseconds, so
  * watching takes little of the CPU that the starting program needs; spawning
  * an image tool per look cost tens of milliseconds each and blurred the
- * figures. The program is ended with SIGTERM once the wait is over.
+ * figures. The program is ended with SIGTERM once the wait is over; with
+ * --stay, only once standard input closes, so that the caller can look at the
+ * running program meanwhile (its process id is printed as "pid N" first).
+ * Each line is flushed as it is printed.
  *
- *   paint-watch [--card] [--start-screen] -- PROGRAM [ARGUMENTS...]
+ *   paint-watch [--card] [--start-screen] [--stay] -- PROGRAM [ARGUMENTS...]
  *
  * Built by bench/native/run.sh. Exits 1 when nothing shows within a minute. */
 #include <X11/Xlib.h>
@@ -78,13 +81,16 @@ static void pause_briefly(void) {
 int main(int argc, char **argv) {
   bool start_screen = false;
   bool card = false;
+  bool stay = false;
   int first = 1;
   for (; first < argc && strcmp(argv[first], "--") != 0; ++first) {
     if (strcmp(argv[first], "--start-screen") == 0) start_screen = true;
     if (strcmp(argv[first], "--card") == 0) card = true;
+    if (strcmp(argv[first], "--stay") == 0) stay = true;
   }
   if (first + 1 >= argc) {
-    fprintf(stderr, "usage: paint-watch [--card] [--start-screen] -- PROGRAM [ARGUMENTS...]\n");
+    fprintf(stderr,
+            "usage: paint-watch [--card] [--start-screen] [--stay] -- PROGRAM [ARGUMENTS...]\n");
     return 2;
   }
   Display *display = XOpenDisplay(NULL);
@@ -96,6 +102,7 @@ int main(int argc, char **argv) {
   const int width = DisplayWidth(display, DefaultScreen(display));
   const int height = DisplayHeight(display, DefaultScreen(display));
 
+  setvbuf(stdout, NULL, _IOLBF, 0);
   const double started = now_ms();
   const pid_t child = fork();
   if (child == 0) {
@@ -103,6 +110,7 @@ int main(int argc, char **argv) {
     perror("paint-watch: exec");
     _exit(127);
   }
+  if (stay) printf("pid %d\n", (int)child);
   int status = 1;
   double painted = -1;
   while (now_ms() - started < kGiveUpMs) {
@@ -123,6 +131,11 @@ int main(int argc, char **argv) {
       break;
     }
     pause_briefly();
+  }
+  if (stay && status == 0) {
+    char ignored[64];
+    while (read(STDIN_FILENO, ignored, sizeof ignored) > 0) {
+    }
   }
   kill(child, SIGTERM);
   waitpid(child, NULL, 0);

@@ -1,6 +1,12 @@
 // Prints measured medians beside their budgets; false when one is over.
 import { projectOf } from './page-timing';
 
+export function median(values: readonly number[]): number {
+  const sorted = [...values].sort((a, b) => a - b);
+  const middle = Math.floor(sorted.length / 2);
+  return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
+}
+
 export interface Figure {
   name: string;
   ms: number;
@@ -12,50 +18,97 @@ export function checkBudgets(figures: readonly Figure[]): boolean {
   let within = true;
   for (const { name, ms, budget } of figures) {
     const verdict =
-      budget === undefined ? '' : ms <= budget ? `  within ${budget} ms` : `  OVER ${budget} ms`;
+      budget === undefined
+        ? ''
+        : `  ${ms <= budget ? 'within' : 'OVER'} ${Number(budget.toFixed(2))} ms`;
     console.log(`${ms.toFixed(2).padStart(8)} ms median  ${name}${verdict}`);
     if (budget !== undefined && ms > budget) within = false;
   }
   return within;
 }
 
-/** Per-edit medians of the edit timings, and the browser's own floor (see page-timing.ts). */
-export interface EditTimings {
-  edits: Record<string, { laidOut: number; framed: number }>;
-  engineAlone: number;
-}
-
-/** The edit budgets: 100 actions within one frame, 500 within 50 ms. */
-export const EDIT_BUDGETS = [
-  [100, 16],
-  [500, 50],
-] as const;
+export type Edit = 'add' | 'move' | 'remove';
 
 /**
- * Each edit's time to layout, budgeted, and to the next frame, reported; then
- * the browser alone replacing the same markup, reported as the floor that a
- * full re-render cannot go below.
+ * One edit's median times from the click (or the DOM call): to the end of the
+ * handler (the page's code, or the DOM call itself), to layout and to the
+ * next frame.
  */
-function editFigures(timings: EditTimings, count: number, budget: number): Figure[] {
-  return [
-    ...Object.entries(timings.edits).flatMap(([edit, { laidOut, framed }]) => [
-      { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget },
-      { name: `${edit} with ${count} actions, to the next frame`, ms: framed },
-    ]),
-    {
-      name: `browser alone: the same markup of ${count} actions replaced and laid out`,
-      ms: timings.engineAlone,
-    },
-  ];
+export interface EditTiming {
+  rendered: number;
+  laidOut: number;
+  framed: number;
 }
 
-/** The edit figures of every project size in `EDIT_BUDGETS`, measured by `measure`. */
+/** The page's edits, the engine alone making the same changes, and a full replacement (see page-timing.ts). */
+export interface EditTimings {
+  edits: Record<Edit, EditTiming>;
+  engineAlone: Record<Edit, EditTiming>;
+  fullReplacement: number;
+}
+
+/**
+ * The budgets for one project size: each edit to layout, in ms, and/or to
+ * the next frame, as a multiple of the engine alone making the same change.
+ */
+export interface EditBudget {
+  count: number;
+  layoutMs?: number;
+  frameRatio?: number;
+}
+
+/** In Chromium, to layout. */
+export const CHROMIUM_EDIT_BUDGETS: readonly EditBudget[] = [
+  { count: 100, layoutMs: 4 },
+  { count: 500, layoutMs: 8 },
+];
+
+/** In the real window, to the next painted frame, against the engine alone. */
+export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
+  { count: 100, frameRatio: 1.3 },
+  { count: 500, frameRatio: 1.3 },
+];
+
+/**
+ * Each edit to layout and to the next frame, budgeted as `budget` says, each
+ * beside the engine alone making the same change; then the browser replacing
+ * the whole screen's markup, reported only.
+ */
+function editFigures(timings: EditTimings, { count, layoutMs, frameRatio }: EditBudget): Figure[] {
+  const figures: Figure[] = [];
+  for (const [edit, { rendered, laidOut, framed }] of Object.entries(timings.edits)) {
+    const engine = timings.engineAlone[edit as Edit];
+    const ratio = frameRatio === undefined ? '' : ` (budget ${frameRatio} × the engine alone)`;
+    figures.push(
+      { name: `${edit} with ${count} actions, the handler and render (script)`, ms: rendered },
+      { name: `${edit} with ${count} actions, to layout`, ms: laidOut, budget: layoutMs },
+      { name: `  engine alone, the same change with DOM calls, to layout`, ms: engine.laidOut },
+      {
+        name: `${edit} with ${count} actions, to the next frame${ratio}`,
+        ms: framed,
+        budget: frameRatio === undefined ? undefined : frameRatio * engine.framed,
+      },
+      {
+        name: `  engine alone, the same change with DOM calls, to the next frame`,
+        ms: engine.framed,
+      },
+    );
+  }
+  figures.push({
+    name: `browser alone: the whole screen's markup of ${count} actions replaced and laid out`,
+    ms: timings.fullReplacement,
+  });
+  return figures;
+}
+
+/** The edit figures of every project size in `budgets`, measured by `measure`. */
 export async function measureEdits(
+  budgets: readonly EditBudget[],
   measure: (projectText: string) => Promise<EditTimings>,
 ): Promise<Figure[]> {
   const figures: Figure[] = [];
-  for (const [count, budget] of EDIT_BUDGETS) {
-    figures.push(...editFigures(await measure(projectOf(count)), count, budget));
+  for (const budget of budgets) {
+    figures.push(...editFigures(await measure(projectOf(budget.count)), budget));
   }
   return figures;
 }

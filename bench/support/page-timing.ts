@@ -34,7 +34,13 @@ const HELPERS = `
     return sorted.length % 2 ? sorted[middle] : (sorted[middle - 1] + sorted[middle]) / 2;
   };
   const nextFrame = () => new Promise((resolve) => requestAnimationFrame(() => setTimeout(resolve, 0)));
-  const until = async (check) => { while (!check()) await new Promise((r) => setTimeout(r, 5)); };
+  const until = async (check, what) => {
+    const deadline = performance.now() + 60000;
+    while (!check()) {
+      if (performance.now() > deadline) throw new Error('Timed out waiting for ' + what + '.');
+      await new Promise((r) => setTimeout(r, 5));
+    }
+  };
   const timeClick = async (element) => {
     const started = performance.now();
     element.click();
@@ -44,13 +50,18 @@ const HELPERS = `
     await nextFrame();
     return { rendered, laidOut, framed: performance.now() - started };
   };
+  // The notice may be kept with only its text changed, so each import gets a
+  // name of its own, and the wait is for the notice that names it.
   const importText = async (text) => {
+    const project = JSON.parse(text);
+    project.name += ' (' + performance.now().toFixed(0) + ')';
     const input = document.querySelector('#project-file-input');
     const files = new DataTransfer();
-    files.items.add(new File([text], 'bench.json', { type: 'application/json' }));
+    files.items.add(new File([JSON.stringify(project)], 'bench.json', { type: 'application/json' }));
     input.files = files.files;
     input.dispatchEvent(new Event('change', { bubbles: true }));
-    await until(() => document.querySelector('.notice.success[role="status"]')?.textContent.startsWith('Imported'));
+    const notice = () => document.querySelector('.notice.success[role="status"]')?.textContent ?? '';
+    await until(() => notice().startsWith('Imported “' + project.name + '”'), 'the import of ' + project.name);
     await nextFrame();
   };
 `;
@@ -60,47 +71,83 @@ const WARM_UP_ROUNDS = 5;
 
 /**
  * From the local workspace: imports a project of `args[0]` actions, then
- * adds, moves and removes actions `args[1]` times each, after a warm-up; and
- * the browser's own time for the same screen's markup (`engineAlone`).
+ * adds, moves and removes actions `args[1]` times each, after a warm-up.
+ *
+ * Each round also times the engine alone making the same three changes with
+ * plain DOM calls (one card's markup inserted at the end, the first card
+ * moved below the second, the last card removed) on a copy of the page's own
+ * list, put in place of the list for that part of the round: the same styles
+ * and the same number of cards, with none of the page's code running. The
+ * page's list goes back afterwards, so its state, its elements and their
+ * handlers are as they were. Page and engine take turns in every round, so
+ * both see the same machine.
+ *
+ * Also the browser replacing the whole screen's markup (`fullReplacement`),
+ * reported as what a full re-render would cost.
  */
 export const EDIT_TIMINGS = `${HELPERS}
   const [projectText, runs] = args;
   await importText(projectText);
-  const results = { add: [], move: [], remove: [] };
+  const timeChange = async (change) => {
+    const started = performance.now();
+    change();
+    const rendered = performance.now() - started;
+    void document.body.offsetHeight;
+    const laidOut = performance.now() - started;
+    await nextFrame();
+    return { rendered, laidOut, framed: performance.now() - started };
+  };
+  const settle = async () => { await nextFrame(); await nextFrame(); };
+  const page = { add: [], move: [], remove: [] };
+  const engine = { add: [], move: [], remove: [] };
   for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
     document.querySelector('#new-action-kind').value = 'text';
     const add = await timeClick(document.querySelector('#add-action-button'));
     const move = await timeClick(document.querySelector('[data-move-action][data-direction="1"]'));
     const removes = document.querySelectorAll('[data-remove-action]');
     const remove = await timeClick(removes[removes.length - 1]);
+
+    const list = document.querySelector('.action-list');
+    const copy = list.cloneNode(true);
+    const card = copy.lastElementChild.outerHTML;
+    list.replaceWith(copy);
+    await settle();
+    const engineAdd = await timeChange(() => copy.insertAdjacentHTML('beforeend', card));
+    const engineMove = await timeChange(() => copy.insertBefore(copy.children[1], copy.children[0]));
+    const engineRemove = await timeChange(() => copy.lastElementChild.remove());
+    copy.replaceWith(list);
+    await settle();
     if (run < ${WARM_UP_ROUNDS}) continue;
-    results.add.push(add);
-    results.move.push(move);
-    results.remove.push(remove);
+    page.add.push(add);
+    page.move.push(move);
+    page.remove.push(remove);
+    engine.add.push(engineAdd);
+    engine.move.push(engineMove);
+    engine.remove.push(engineRemove);
   }
-  const edits = {};
-  for (const [name, times] of Object.entries(results)) {
-    edits[name] = {
+  const medians = (results) => Object.fromEntries(
+    Object.entries(results).map(([name, times]) => [name, {
+      rendered: median(times.map((t) => t.rendered)),
       laidOut: median(times.map((t) => t.laidOut)),
       framed: median(times.map((t) => t.framed)),
-    };
-  }
-  // The reference: the browser alone putting the same screen's markup into
-  // the root and laying it out, with none of the page's code running. The
-  // page's own nodes are put back afterwards, with their handlers.
+    }]),
+  );
+  // The whole screen's markup put into the root and laid out; the page's own
+  // nodes are put back afterwards, with their handlers.
   const root = document.querySelector('#app');
   const markup = root.innerHTML;
   const live = [...root.childNodes];
-  const engine = [];
+  const replacements = [];
   for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
     await nextFrame();
     const started = performance.now();
     root.innerHTML = markup;
     void document.body.offsetHeight;
-    if (run >= ${WARM_UP_ROUNDS}) engine.push(performance.now() - started);
+    if (run >= ${WARM_UP_ROUNDS}) replacements.push(performance.now() - started);
   }
   root.replaceChildren(...live);
-  return { edits, engineAlone: median(engine) };
+  await settle();
+  return { edits: medians(page), engineAlone: medians(engine), fullReplacement: median(replacements) };
 `;
 
 /**
@@ -123,22 +170,75 @@ export const RERENDER_TIMING = `${HELPERS}
   };
 `;
 
-/** Validate of the imported project of `args[0]`, from the click to the painted notice. */
+/**
+ * Validate of the imported project of `args[0]` actions, `args[1]` times
+ * after a warm-up, from the click to the painted notice, the file written.
+ * The success notice may be kept and only its text changed, so each run
+ * gives the project a name of its own, which the notice's path holds, and
+ * watches the screen until a notice names it.
+ */
 export const VALIDATE_TIMING = `${HELPERS}
   const [projectText, runs] = args;
   await importText(projectText);
+  const root = document.querySelector('#app');
   const times = [];
-  for (let run = 0; run < runs; run += 1) {
-    const before = document.querySelector('.notice.success[role="status"]');
+  for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
+    const name = 'Run ' + run + ' of Validate';
+    const nameField = document.querySelector('#shortcut-name');
+    nameField.value = name;
+    nameField.dispatchEvent(new Event('input', { bubbles: true }));
+    await nextFrame();
+    const outcome = () => {
+      const error = document.querySelector('.notice.error');
+      if (error) return error;
+      const notice = document.querySelector('.notice.success[role="status"]');
+      return notice && notice.textContent.includes('/' + name + '.') ? notice : undefined;
+    };
+    let observer;
+    const shown = new Promise((resolve) => {
+      observer = new MutationObserver(() => outcome() && resolve(outcome()));
+      observer.observe(root, { subtree: true, childList: true, characterData: true });
+    });
     const started = performance.now();
     document.querySelector('.build-bar [data-build-mode="validate"]').click();
-    await until(() => {
-      const notice = document.querySelector('.notice.success[role="status"], .notice.error');
-      return notice && notice !== before && notice.isConnected;
-    });
-    if (document.querySelector(".notice.error")) throw new Error(document.querySelector(".notice.error").textContent.slice(0, 200));
+    const notice = await Promise.race([shown, new Promise((resolve, reject) =>
+      setTimeout(() => reject(new Error('No notice named ' + name + ' within a minute.')), 60000))]);
+    observer.disconnect();
+    if (notice.classList.contains('error')) throw new Error(notice.textContent.slice(0, 200));
     await nextFrame();
-    times.push(performance.now() - started);
+    if (run >= ${WARM_UP_ROUNDS}) times.push(performance.now() - started);
   }
   return median(times);
+`;
+
+/**
+ * Typing, timed in the page: from each key's keydown (a capture listener, so
+ * before any of the page's handlers) to the next frame after its input event.
+ * `TYPING_WATCH` installs the listeners and a plain text input at the top of
+ * the page, the reference; the keys come from outside (WebDriver), and
+ * `TYPING_TIMES` returns and clears what was recorded, by the field's id.
+ */
+export const TYPING_WATCH = `${HELPERS}
+  const [projectText] = args;
+  await importText(projectText);
+  const plain = document.createElement('input');
+  plain.type = 'text';
+  plain.id = 'bench-plain-input';
+  document.body.prepend(plain);
+  window.benchKeys = [];
+  let pressed;
+  addEventListener('keydown', () => { pressed = performance.now(); }, true);
+  addEventListener('input', (event) => {
+    const started = pressed;
+    const field = event.target.id;
+    nextFrame().then(() => window.benchKeys.push({ field, ms: performance.now() - started }));
+  }, true);
+  await nextFrame();
+`;
+
+/** See `TYPING_WATCH`. */
+export const TYPING_TIMES = `
+  const times = window.benchKeys;
+  window.benchKeys = [];
+  return times;
 `;

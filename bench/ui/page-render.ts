@@ -6,7 +6,13 @@
 import type { Page } from 'playwright-core';
 import { launchChromium } from '../../e2e/browser/chromium';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { checkBudgets, type EditTimings, type Figure, measureEdits } from '../support/budgets';
+import {
+  checkBudgets,
+  CHROMIUM_EDIT_BUDGETS,
+  type EditTimings,
+  type Figure,
+  measureEdits,
+} from '../support/budgets';
 import { EDIT_TIMINGS, RERENDER_TIMING } from '../support/page-timing';
 
 const runs = Number(process.argv[2] ?? 41);
@@ -38,7 +44,7 @@ async function main(): Promise<void> {
       figures.push({ name: `${screen}: click to layout`, ms: laidOut });
     }
     figures.push(
-      ...(await measureEdits((projectText) =>
+      ...(await measureEdits(CHROMIUM_EDIT_BUDGETS, (projectText) =>
         run<EditTimings>(page, EDIT_TIMINGS, projectText, runs),
       )),
     );

@@ -10,6 +10,9 @@ export class WebDriverError extends Error {
   }
 }
 
+// The key under which the protocol names an element.
+const ELEMENT_KEY = 'element-6066-11e4-a52e-4f735466cecf';
+
 interface WireAnswer {
   value: unknown;
 }
@@ -71,6 +74,25 @@ export class Session {
       if (!outcome.ok) throw new PageError(outcome.error);
       return outcome.value as T;
     });
+  }
+
+  // The WebDriver reference of the first element matching a CSS selector.
+  async findElement(selector: string): Promise<string> {
+    const found = (await call(this.base, 'POST', this.path('/element'), {
+      using: 'css selector',
+      value: selector,
+    })) as Record<string, string>;
+    return found[ELEMENT_KEY];
+  }
+
+  // Types into the element as a user's keys do: real key events, one per character.
+  sendKeys(element: string, text: string): Promise<unknown> {
+    return call(this.base, 'POST', this.path(`/element/${element}/value`), { text });
+  }
+
+  // How long `evaluate` may run before the driver gives up (30 s unless set).
+  setScriptTimeout(ms: number): Promise<unknown> {
+    return call(this.base, 'POST', this.path('/timeouts'), { script: ms });
   }
 
   setWindowSize(width: number, height: number): Promise<unknown> {
