@@ -92,8 +92,11 @@ function sameProblems(a: readonly Problem[], b: readonly Problem[]): boolean {
 
 /** The findings of one action, in order; none when it has none. */
 export function actionProblems(page: PageState, actionId: string): readonly Problem[] {
-  return page.problems.byAction.get(actionId) ?? [];
+  return page.problems.byAction.get(actionId) ?? NO_ACTION_PROBLEMS;
 }
+
+/** One value for "none", so a card without findings reads the same between renders. */
+const NO_ACTION_PROBLEMS: readonly Problem[] = Object.freeze([]);
 
 /**
  * The sentences under one field, in order, a repeated one once (each use of

@@ -87,7 +87,12 @@ describe('field values', () => {
     expect(field.value).toBe('Typed');
     expect(field.selectionStart).toBe(2);
 
-    page.app.page.projectActions[0].params.text = 'From state';
+    // As undo does: the action is replaced, never changed in place.
+    const [first, ...rest] = page.app.page.projectActions;
+    page.app.page.projectActions = [
+      { ...first, params: { ...first.params, text: 'From state' } },
+      ...rest,
+    ];
     page.app.screen.render();
     expect(fieldOf(page, 'a', 'text').value).toBe('From state');
   });
