@@ -45,6 +45,21 @@ function focusedId(driver: PageDriver): Promise<string | null> {
   return driver.run('return document.activeElement ? document.activeElement.id : null');
 }
 
+function focusedClass(driver: PageDriver): Promise<string> {
+  return driver.run('return document.activeElement ? document.activeElement.className : ""');
+}
+
+/** Until the page has stopped scrolling: the same position twice, 150 ms apart. */
+async function scrollSettled(driver: PageDriver): Promise<void> {
+  let last = -1;
+  for (let round = 0; round < 40; round += 1) {
+    const now = await driver.run<number>('return window.scrollY');
+    if (now === last) return;
+    last = now;
+    await new Promise((resolve) => setTimeout(resolve, 150));
+  }
+}
+
 async function importActions(driver: PageDriver, name: string, actions: FileAction[]) {
   const imported = await nextNotice(driver, () =>
     driver.importProject(`${name}.json`, projectFile(name, actions)),
@@ -76,6 +91,10 @@ export async function validateWithFindings(driver: PageDriver): Promise<void> {
  * clears them, and edits after it mark nothing.
  */
 export async function followFindings(driver: PageDriver): Promise<void> {
+  // The failed build brings its notice into view with a smooth scroll; a click
+  // aimed while the page still moves can land beside its button.
+  await expect.poll(() => focusedClass(driver)).toContain('notice');
+  await scrollSettled(driver);
   await driver.click('#show-first-problem-button');
   await expect.poll(() => focusedId(driver)).toBe('action-0-text');
   await driver.press('F8');
