@@ -8,7 +8,11 @@
 // pixels that differ at all, and those that differ by more than 2 and more
 // than 10 levels. Figures only; the pictures stay in OUTPUT_DIR.
 //
-//   npx tsx bench/native/blur-proof.ts [OUTPUT_DIR]
+//   npx tsx bench/native/blur-proof.ts [OUTPUT_DIR] [STYLE]
+//
+// STYLE, when given, is put back instead of the blur: another earlier look
+// to compare with the page as it is (for example the cards' shadow painted
+// with the card, before it moved to a layer of its own).
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -20,6 +24,7 @@ import { readPng } from '../support/png';
 
 // The cards' style before the blur was taken off.
 const CARD_BLUR = '.card { backdrop-filter: blur(18px); -webkit-backdrop-filter: blur(18px); }';
+const PUT_BACK = process.argv[3] ?? CARD_BLUR;
 // Between the two pictures of an unchanged screen.
 const MOMENT_MS = 1000;
 
@@ -81,9 +86,11 @@ async function setBlur(session: Session, on: boolean): Promise<void> {
      await new Promise((r) => requestAnimationFrame(() => setTimeout(r, 1000)));
      return filter;`,
     on,
-    CARD_BLUR,
+    PUT_BACK,
   );
-  if (on !== applied.includes('blur')) throw new Error(`The cards' backdrop filter is ${applied}.`);
+  if (PUT_BACK === CARD_BLUR && on !== applied.includes('blur')) {
+    throw new Error(`The cards' backdrop filter is ${applied}.`);
+  }
 }
 
 async function main(): Promise<void> {
@@ -134,7 +141,12 @@ async function main(): Promise<void> {
         for (const [pair, other] of [
           ['the same screen a moment apart', again],
           ['the same screen painted anew', repainted],
-          ["with and without the cards' blur", blurred],
+          [
+            PUT_BACK === CARD_BLUR
+              ? "with and without the cards' blur"
+              : 'with and without the style put back',
+            blurred,
+          ],
         ] as const) {
           console.log(`${screen}, ${pair}:`.padEnd(52) + describe(difference(plain, other)));
         }
