@@ -278,6 +278,11 @@ async function download(
   send(res, 200, found.data, { ...corsHeaders(), 'Content-Type': found.type });
 }
 
+/** A request's JSON body, read up to `limit` bytes; an empty body reads as nothing. */
+async function jsonBody(req: IncomingMessage, limit: number) {
+  return jsonValue(parseJson((await readBody(req, limit)) ?? Buffer.alloc(0)));
+}
+
 /**
  * A signed address for an object the caller may read. Its path is the object's
  * name as it is: the client encodes the whole address once.
@@ -291,7 +296,7 @@ async function signAddress(
   ctx: StorageContext,
 ) {
   await findBucket(ctx.db, bucketId);
-  const body = jsonValue(parseJson((await readBody(req, 64 * 1024)) ?? Buffer.alloc(0)));
+  const body = await jsonBody(req, 64 * 1024);
   const expiresIn = isPlainObject(body) ? body.expiresIn : undefined;
   if (typeof expiresIn !== 'number' || !Number.isSafeInteger(expiresIn) || expiresIn < 1) {
     throw new StorageError(400, 'InvalidRequest', 'body/expiresIn must be an integer >= 1');
@@ -349,7 +354,7 @@ async function remove(
   ctx: StorageContext,
 ) {
   await findBucket(ctx.db, bucketId);
-  const body = jsonValue(parseJson((await readBody(req, 1024 * 1024)) ?? Buffer.alloc(0)));
+  const body = await jsonBody(req, 1024 * 1024);
   const prefixes = isPlainObject(body) ? body.prefixes : undefined;
   if (
     !Array.isArray(prefixes) ||

@@ -19,21 +19,24 @@ export function canRedo(page: PageState): boolean {
 }
 
 export function undo(app: App): void {
-  const page = app.page;
-  settle(app);
-  const previous = page.history.past.pop();
-  if (!previous) return;
-  page.history.future.push(takeSnapshot(page));
-  show(app, previous);
+  step(app, 'past', 'future');
 }
 
 export function redo(app: App): void {
-  const page = app.page;
+  step(app, 'future', 'past');
+}
+
+/**
+ * Takes the project from one stack, keeping what it replaces on the other.
+ * The stacks are read after settling, which may record a step of its own.
+ */
+function step(app: App, from: 'past' | 'future', to: 'past' | 'future'): void {
   settle(app);
-  const next = page.history.future.pop();
-  if (!next) return;
-  page.history.past.push(takeSnapshot(page));
-  show(app, next);
+  const history = app.page.history;
+  const taken = history[from].pop();
+  if (!taken) return;
+  history[to].push(takeSnapshot(app.page));
+  show(app, taken);
 }
 
 /** Completes the open field step and takes a typed name, as leaving the fields would. */

@@ -88,7 +88,8 @@ export interface BuildPage {
   hasMore: boolean;
 }
 
-interface BuildRow {
+/** A row of `shortcut_builds` as the list reads it. */
+export interface BuildRow {
   id: string;
   shortcut_name: string;
   created_at: string;

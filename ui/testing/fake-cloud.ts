@@ -3,6 +3,7 @@
 // the bucket answer only the call chains the page uses.
 import type { AuthChangeEvent, Session } from '@supabase/supabase-js';
 import type { CloudClient } from '../cloud/client';
+import type { BuildRow } from '../cloud/builds';
 
 type Listener = (event: AuthChangeEvent, session: Session | null) => void;
 
@@ -67,15 +68,6 @@ export const NO_ROW_ERROR = {
 };
 
 export const FAKE_STORAGE_URL = 'https://cloud.test/storage/v1';
-
-export interface BuildRow {
-  id: string;
-  shortcut_name: string;
-  created_at: string;
-  action_count: number;
-  size_bytes: number | null;
-  storage_path: string;
-}
 
 export interface StoredObject {
   bucket: string;
