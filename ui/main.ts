@@ -1,5 +1,20 @@
-// The page's entry: starts the application in `#app`.
-import { startPage } from './app/start';
-import { createScreen } from './views/render';
+// The page's entry. The entry page's built-in loading screen is painted
+// first: the window holds its first frame for as long as a script runs, and
+// evaluating the application takes a good part of start-up. So the
+// application is loaded once that frame is out; a page that draws no frames
+// (hidden) loads it at once.
+let started = false;
 
-void startPage(createScreen);
+function start(): void {
+  if (started) return;
+  started = true;
+  void import('./page').then(({ openPage }) => openPage());
+}
+
+if (document.visibilityState === 'hidden') {
+  start();
+} else {
+  // A task queued from the frame's callback runs after that frame is painted.
+  requestAnimationFrame(() => setTimeout(start));
+  document.addEventListener('visibilitychange', start, { once: true });
+}

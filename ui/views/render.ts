@@ -36,9 +36,17 @@ export function render(app: App, root: HTMLElement): void {
   }
 }
 
-/** The page's screen in `root`, which first loses the entry page's built-in loading screen. */
+/**
+ * The page's screen in `root`. The entry page's built-in loading screen stays
+ * until the first render replaces it, so no empty frame comes between.
+ */
 export function createScreen(app: App, root: HTMLElement): Screen {
-  root.replaceChildren();
   listenToWindow(app, root);
-  return { render: () => render(app, root), revealNotice: () => revealNotice(root) };
+  let builtIn = true;
+  const draw = () => {
+    if (builtIn) root.replaceChildren();
+    builtIn = false;
+    render(app, root);
+  };
+  return { render: draw, revealNotice: () => revealNotice(root) };
 }

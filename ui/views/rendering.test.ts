@@ -6,6 +6,10 @@ import { FakeCloud, settle } from '../testing/fake-cloud';
 import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
 import { startTestPage, type TestPage } from '../testing/start-test-page';
 import { action, fieldOf, startWorkspace, typeInto } from '../testing/workspace-page';
+import { startupMarkup } from '../../config/startup-markup';
+import type { App } from '../app/app';
+import { initialPageState } from '../app/state';
+import { createScreen } from './render';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -162,5 +166,25 @@ describe('handlers', () => {
     expect(page.root.querySelector('#telemetry-toggle')!.textContent).not.toBe(before);
     await page.click('#telemetry-toggle');
     expect(page.root.querySelector('#telemetry-toggle')!.textContent).toBe(before);
+  });
+});
+
+describe('the first render', () => {
+  it('leaves the entry page’s loading screen up until it draws the screen in its place', async () => {
+    document.body.innerHTML = `<div id="app">${startupMarkup()}</div>`;
+    const root = document.querySelector<HTMLElement>('#app')!;
+    const app: App = {
+      page: initialPageState(),
+      cloud: new FakeCloud().asClient(),
+      screen: { render: () => undefined, revealNotice: () => undefined },
+    };
+    const screen = createScreen(app, root);
+    // Nothing is drawn before the application has its state: no empty frame.
+    expect(root.querySelector('[aria-busy="true"]')?.textContent).toContain('Getting things ready');
+    app.page.uiState = { kind: 'signed-out' };
+    screen.render();
+    expect(root.querySelectorAll('main').length).toBe(1);
+    expect(root.querySelector('[aria-busy="true"]')).toBeNull();
+    expect(root.querySelector('#email')).not.toBeNull();
   });
 });
