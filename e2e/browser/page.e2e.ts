@@ -36,8 +36,12 @@ describe('the entry page outside the host', () => {
     expect(await page.getAttribute('meta[name="theme-color"]', 'content')).toBe('#10201b');
     expect(await page.locator('#app').innerText()).toContain(APP_VERSION);
     expect(errors).toEqual([]);
-    // Only the entry script: the bridge modules are for the native host.
-    expect(scripts).toHaveLength(1);
+    // The entry and the application it loads once the loading screen is out;
+    // the bridge modules are for the native host.
+    expect(scripts.map((path) => /^\/assets\/([a-z]+)-/.exec(path)?.[1])).toEqual([
+      'index',
+      'page',
+    ]);
 
     const manifest = await (await fetch(`${server.origin}/manifest.webmanifest`)).json();
     expect(manifest).toEqual({
