@@ -10,6 +10,50 @@
 
 #include "bridge/deep_links.hpp"
 
+#ifdef GDK_WINDOWING_X11
+#include <gdk/gdkx.h>
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+#include <gdk/gdkwayland.h>
+#endif
+
+// A plain GApplication: GtkApplication's registration also signs in with the
+// session manager, which cost about 25 ms of every start. What the window
+// needs of it is kept: a later start's launcher token, so that the window it
+// raises may come to the front.
+struct InstanceApplication {
+  GApplication parent;
+};
+struct InstanceApplicationClass {
+  GApplicationClass parent_class;
+};
+G_DEFINE_TYPE(InstanceApplication, instance_application, G_TYPE_APPLICATION)
+
+static void instance_application_before_emit(GApplication* app, GVariant* platform_data) {
+  G_APPLICATION_CLASS(instance_application_parent_class)->before_emit(app, platform_data);
+  [[maybe_unused]] GdkDisplay* display = gdk_display_get_default();
+  const char* id = nullptr;
+#ifdef GDK_WINDOWING_X11
+  if (GDK_IS_X11_DISPLAY(display)) {
+    g_variant_lookup(platform_data, "desktop-startup-id", "&s", &id);
+    gdk_x11_display_set_startup_notification_id(display, id);
+  }
+#endif
+#ifdef GDK_WINDOWING_WAYLAND
+  if (GDK_IS_WAYLAND_DISPLAY(display)) {
+    if (!g_variant_lookup(platform_data, "activation-token", "&s", &id))
+      g_variant_lookup(platform_data, "desktop-startup-id", "&s", &id);
+    gdk_wayland_display_set_startup_notification_id(display, id);
+  }
+#endif
+}
+
+static void instance_application_class_init(InstanceApplicationClass* klass) {
+  G_APPLICATION_CLASS(klass)->before_emit = instance_application_before_emit;
+}
+
+static void instance_application_init(InstanceApplication*) {}
+
 namespace stepwright::shell::gtk {
 namespace {
 
@@ -78,7 +122,9 @@ bool hand_over(GApplication* app, const std::string& identifier, const StartDeep
 SingleInstance::Role SingleInstance::claim(const std::string& identifier,
                                            const StartDeepLinks& links, Activation on_activation) {
   if (!g_application_id_is_valid(identifier.c_str())) return Role::kAlone;
-  app_ = gtk_application_new(identifier.c_str(), G_APPLICATION_HANDLES_OPEN);
+  app_ =
+      G_APPLICATION(g_object_new(instance_application_get_type(), "application-id",
+                                 identifier.c_str(), "flags", G_APPLICATION_HANDLES_OPEN, nullptr));
   on_activation_ = std::move(on_activation);
   g_signal_connect(app_, "activate", G_CALLBACK(on_activate), this);
   g_signal_connect(app_, "open", G_CALLBACK(on_open), this);
@@ -88,7 +134,7 @@ SingleInstance::Role SingleInstance::claim(const std::string& identifier,
   bool registered = false;
   {
     const RegistrationDeadline deadline(cancellable);
-    registered = g_application_register(G_APPLICATION(app_), cancellable, &error);
+    registered = g_application_register(app_, cancellable, &error);
   }
   g_object_unref(cancellable);
   if (!registered) {
@@ -97,8 +143,8 @@ SingleInstance::Role SingleInstance::claim(const std::string& identifier,
     return Role::kAlone;
   }
   // Without a session bus GApplication registers as a lone primary instance.
-  if (!g_application_get_is_remote(G_APPLICATION(app_))) return Role::kPrimary;
-  return hand_over(G_APPLICATION(app_), identifier, links) ? Role::kHandedOff : Role::kAlone;
+  if (!g_application_get_is_remote(app_)) return Role::kPrimary;
+  return hand_over(app_, identifier, links) ? Role::kHandedOff : Role::kAlone;
 }
 
 void SingleInstance::on_activate(GApplication*, gpointer self) {

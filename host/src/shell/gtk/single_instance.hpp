@@ -1,7 +1,7 @@
 // One window per session on Linux. WebKitGTK keeps a running process's local
 // storage in memory, so a second process could not complete a sign-in that the
 // first one requested. The first process therefore owns the application's name
-// on the session bus (through GtkApplication), and a later start hands its
+// on the session bus (through GApplication), and a later start hands its
 // deep link to it and ends.
 #pragma once
 
@@ -39,10 +39,10 @@ class SingleInstance {
   static void on_activate(GApplication*, gpointer self);
   static void on_open(GApplication*, GFile** files, gint count, const gchar*, gpointer self);
 
-  // Kept for the life of the process: GtkApplication can only leave the bus at
+  // Kept for the life of the process: GApplication can only leave the bus at
   // the end of g_application_run, and finalising it while registered warns. The
   // name is released when the process ends.
-  GtkApplication* app_ = nullptr;
+  GApplication* app_ = nullptr;
   Activation on_activation_;
 };
 
