@@ -21,8 +21,9 @@ export default defineConfig({
   build: {
     outDir: '../dist',
     emptyOutDir: true,
-    // The page is served from memory by the host; keep module preload simple.
-    modulePreload: { polyfill: false },
+    // The page is served from memory by the host, so a chunk's imports cost
+    // nothing to fetch in turn; WebKit fetched every preloaded chunk twice.
+    modulePreload: false,
     // Chromium (the engine of WebView2) and WebKitGTK. The style sheet holds
     // standard properties only; the minifier adds the prefixes these need, and
     // given a hand-written prefixed twin it would keep that one alone.
