@@ -91,9 +91,16 @@ export function chooseFile(display: string, id: string, path: string): void {
   execFileSync('xdotool', ['windowfocus', '--sync', id], { env });
   execFileSync('xdotool', ['key', '--window', id, 'ctrl+l'], { env });
   execFileSync('xdotool', ['type', '--window', id, '--delay', '20', path], { env });
+  const open = () => topLevelWindows(display).some((window) => window.id === id);
   for (let attempt = 0; attempt < 5; attempt += 1) {
     pause(500);
-    if (!topLevelWindows(display).some((window) => window.id === id)) return;
-    execFileSync('xdotool', ['key', '--window', id, 'Return'], { env });
+    if (!open()) return;
+    try {
+      execFileSync('xdotool', ['key', '--window', id, 'Return'], { env, stdio: 'pipe' });
+    } catch (error) {
+      // The earlier Return may close the dialog between the look and the key.
+      if (open()) throw error;
+      return;
+    }
   }
 }
