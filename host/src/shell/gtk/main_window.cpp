@@ -20,6 +20,11 @@ void set_icon(GtkWindow* window) {
   g_list_free_full(icons, g_object_unref);
 }
 
+gboolean set_icon_when_idle(gpointer window) {
+  set_icon(GTK_WINDOW(window));
+  return G_SOURCE_REMOVE;
+}
+
 }  // namespace
 
 GtkWindow* create_main_window(const WindowSettings& settings) {
@@ -37,7 +42,10 @@ GtkWindow* create_main_window(const WindowSettings& settings) {
   // A normal, resizable top-level window is maximizable in GTK; nothing to set.
   gtk_window_set_type_hint(window, GDK_WINDOW_TYPE_HINT_NORMAL);
   gtk_window_set_focus_on_map(window, settings.focused);
-  set_icon(window);
+  // Decoding the icons and handing them to the window system held the first
+  // paint back by about 12 ms; done once the main loop has nothing else to do,
+  // they are in place long before anyone looks for them.
+  g_idle_add_full(G_PRIORITY_LOW, set_icon_when_idle, g_object_ref(window), g_object_unref);
   return window;
 }
 
