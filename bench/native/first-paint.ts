@@ -19,11 +19,11 @@
 // built-in loading screen with no host around it.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
-import { execFile } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { serveDist } from '../../e2e/browser/serve-dist';
 import { appBinary, NativeHarness } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
+import { BARE_WINDOW, onScreen } from './on-screen';
 import { childrenOf, statFields } from './processes';
 
 const CLOCK_TICKS_PER_SECOND = 100;
@@ -31,7 +31,6 @@ const CLOCK_TICKS_PER_SECOND = 100;
 // The first paint of the loading screen may take at most this many times the
 // bare window's, measured in the same run.
 const BUDGET_RATIO = 1.2;
-const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 
 function processStartEpochMs(pid: number): number {
   const fields = statFields(pid);
@@ -39,47 +38,6 @@ function processStartEpochMs(pid: number): number {
   const uptimeSeconds = Number(readFileSync('/proc/uptime', 'utf8').split(' ')[0]);
   const bootEpochMs = Date.now() - uptimeSeconds * 1000;
   return bootEpochMs + (startTicks / CLOCK_TICKS_PER_SECOND) * 1000;
-}
-
-// The screen's centre shows near-white content: the bare window's page, or the
-// application's card (the loading screen's, centred in the window), which is
-// lighter than the page's background around it.
-interface OnScreen {
-  firstPaint: number;
-  startScreen?: number;
-}
-
-const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
-
-/** `command` under paint-watch, which waits for `watch` (see paint-watch.c). */
-async function onScreen(
-  harness: NativeHarness,
-  command: string[],
-  watch: string[] = [],
-): Promise<OnScreen> {
-  const args = [...watch, '--', ...command];
-  const output = await new Promise<string>((resolve, reject) => {
-    execFile(
-      PAINT_WATCH,
-      args,
-      {
-        env: {
-          PATH: process.env.PATH ?? '/usr/bin:/bin',
-          DISPLAY: harness.display,
-          ...harness.profile.env,
-        },
-      },
-      (error, stdout) =>
-        error ? reject(new Error(`The window never painted: ${error.message}`)) : resolve(stdout),
-    );
-  });
-  const figure = (name: string) => {
-    const match = new RegExp(`^${name} ([\\d.]+)$`, 'm').exec(output);
-    return match ? Number(match[1]) : undefined;
-  };
-  const firstPaint = figure('first-paint');
-  if (firstPaint === undefined) throw new Error(`paint-watch said: ${output}`);
-  return { firstPaint, startScreen: figure('start-screen') };
 }
 
 function report(what: string, times: number[]): void {

@@ -26,11 +26,10 @@ import { createInterface } from 'node:readline';
 import { serveDist } from '../../e2e/browser/serve-dist';
 import { appBinary, NativeHarness, until } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
+import { BARE_WINDOW, PAINT_WATCH } from './on-screen';
 import { isRunning, processTree } from './processes';
 
 const BUDGET_RATIO = 1.15;
-const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
-const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
 // After the screen shows, long enough for start-up's garbage to be collected.
 const SETTLE_MS = 5000;
 
