@@ -29,12 +29,14 @@ describe('the entry page outside the host', () => {
     page.on('pageerror', (error) => errors.push(error.message));
 
     await page.goto(`${server.origin}/auth/callback`);
-    await expect.poll(() => page.locator('#app').innerText()).toContain('Flowkiln');
+    // The footer with the version comes with the application's first render;
+    // the entry page's own loading screen already names the product.
+    await expect.poll(() => page.locator('#app').innerText()).toContain(APP_VERSION);
+    expect(await page.locator('#app').innerText()).toContain('Flowkiln');
 
     expect(await page.title()).toBe('Stepwright');
     expect(await page.getAttribute('html', 'lang')).toBe('en');
     expect(await page.getAttribute('meta[name="theme-color"]', 'content')).toBe('#10201b');
-    expect(await page.locator('#app').innerText()).toContain(APP_VERSION);
     expect(errors).toEqual([]);
     // The entry and the application it loads once the loading screen is out;
     // the bridge modules are for the native host.
