@@ -68,6 +68,8 @@ async function importActions(driver: PageDriver, name: string, actions: FileActi
     kind: 'success',
     text: `Imported “${name}” with ${actions.length} actions.`,
   });
+  // The notice comes into view with a smooth scroll; the next click waits it out.
+  await scrollSettled(driver);
 }
 
 const BROKEN_NOTICE: Notice = {
