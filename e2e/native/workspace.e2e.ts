@@ -2,40 +2,24 @@
 // user drives it: files land in the temporary HOME's Downloads.
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import type { TestBackend } from '../../backend/local/test-support';
-import { startBuiltBackend } from '../support/backend';
+import { beforeAll, describe, expect, it } from 'vitest';
 import { numberUuids } from '../../ui/core/shortcut-fixtures';
-import { NativeHarness } from '../support/native-app';
 import { nextNotice as nextNoticeOf } from '../support/page-driver';
 import { expectPhoneLinkServes } from '../support/phone-link-checks';
-import { shown, type Session } from '../support/webdriver';
-import { signInWithPassword, windowDriver, type WindowDriver } from '../support/window-driver';
+import { shown } from '../support/webdriver';
+import { signInWithPassword, useWindowOnBackend } from '../support/window-driver';
 
-const harness = new NativeHarness();
-let backend: TestBackend;
-let session: Session;
-let driver: WindowDriver;
+const app = useWindowOnBackend();
 
 beforeAll(async () => {
-  backend = await startBuiltBackend();
-  await harness.start();
-  session = await harness.launch();
-  await shown(session, '#try-button');
-  driver = await windowDriver(harness, session);
+  await shown(app.session, '#try-button');
 });
 
-afterAll(async () => {
-  await session?.close();
-  await harness.stop();
-  await backend?.stop();
-});
+const click = (selector: string) => app.driver.click(selector);
+const typeInto = (selector: string, text: string) => app.driver.type(selector, text);
+const nextNotice = (act: () => Promise<void>) => nextNoticeOf(app.driver, act);
 
-const click = (selector: string) => driver.click(selector);
-const typeInto = (selector: string, text: string) => driver.type(selector, text);
-const nextNotice = (act: () => Promise<void>) => nextNoticeOf(driver, act);
-
-const downloads = () => harness.profile.downloads;
+const downloads = () => app.harness.profile.downloads;
 
 describe('the workspace in the real window', () => {
   it('validates into Downloads', async () => {
@@ -58,9 +42,9 @@ describe('the workspace in the real window', () => {
     expect(JSON.parse(readFileSync(path, 'utf8'))).toMatchObject({ name: 'Round Trip' });
 
     await typeInto('#shortcut-name', 'Changed meanwhile');
-    const imported = await nextNotice(() => driver.importFile(path));
+    const imported = await nextNotice(() => app.driver.importFile(path));
     expect(imported.text).toBe('Imported “Round Trip” with 2 actions.');
-    expect(await session.execute('return document.querySelector("#shortcut-name").value')).toBe(
+    expect(await app.session.execute('return document.querySelector("#shortcut-name").value')).toBe(
       'Round Trip',
     );
   });
@@ -69,7 +53,7 @@ describe('the workspace in the real window', () => {
     const path = join(downloads(), 'Morning Brief.unsigned.shortcut');
     const written = readFileSync(path, 'utf8');
     await typeInto('#shortcut-name', 'Changed meanwhile');
-    const imported = await nextNotice(() => driver.importFile(path));
+    const imported = await nextNotice(() => app.driver.importFile(path));
     expect(imported).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
 
     // Built again, the opened project gives the same document but for its UUIDs.
@@ -85,7 +69,7 @@ describe('the workspace in the real window', () => {
     await typeInto('#shortcut-name', 'Changed meanwhile');
     const dropped = await nextNotice(async () => {
       // The page's own drop, as the engine delivers it: a DataTransfer holding the file.
-      await session.execute(
+      await app.session.execute(
         `const files = new DataTransfer();
          files.items.add(new File([arguments[0]], arguments[1]));
          for (const type of ['dragenter', 'dragover', 'drop']) {
@@ -96,12 +80,12 @@ describe('the workspace in the real window', () => {
       );
     });
     expect(dropped).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
-    expect(await session.execute('return document.querySelector(".drop-hint")')).toBeNull();
+    expect(await app.session.execute('return document.querySelector(".drop-hint")')).toBeNull();
   });
 
   it('signs and stages after a password sign-in, and saves the unsigned file when signing is down', async () => {
     await click('#workspace-sign-out-button');
-    await signInWithPassword(session, backend.testAccount);
+    await signInWithPassword(app.session, app.backend.testAccount);
     await typeInto('#shortcut-name', 'Signed One');
 
     const signed = await nextNotice(() => click('.build-bar [data-build-mode="sign"]'));
@@ -111,22 +95,24 @@ describe('the workspace in the real window', () => {
       text: `Validated 2 Apple actions, signed successfully, and staged for iPhone and at ${path}.`,
     });
     expect(readFileSync(path).subarray(0, 4).toString()).toBe('AEA1');
-    await expectPhoneLinkServes(driver, readFileSync(path), 'Signed One.signed.shortcut');
+    await expectPhoneLinkServes(app.driver, readFileSync(path), 'Signed One.signed.shortcut');
     const builds = (
-      await backend.db.query<{ storage_path: string; shortcut_name: string; action_count: number }>(
-        'select storage_path, shortcut_name, action_count from public.shortcut_builds',
-      )
+      await app.backend.db.query<{
+        storage_path: string;
+        shortcut_name: string;
+        action_count: number;
+      }>('select storage_path, shortcut_name, action_count from public.shortcut_builds')
     ).rows;
     expect(builds).toHaveLength(1);
     expect(builds[0]).toMatchObject({ shortcut_name: 'Signed One', action_count: 2 });
     const objects = (
-      await backend.db.query<{ name: string }>(
+      await app.backend.db.query<{ name: string }>(
         `select name from storage.objects where bucket_id = 'shortcut-builds'`,
       )
     ).rows;
     expect(objects.map((o) => o.name)).toEqual([builds[0].storage_path]);
 
-    await fetch(`${backend.url}/_local/sign`, {
+    await fetch(`${app.backend.url}/_local/sign`, {
       method: 'PUT',
       headers: { 'Content-Type': 'application/json' },
       body: JSON.stringify({ mode: 'rejected', status: 503 }),

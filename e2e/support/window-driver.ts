@@ -2,7 +2,10 @@
 // X display: keys come from the keyboard, files from the host's file dialog.
 import { mkdirSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { until, type NativeHarness } from './native-app';
+import { afterAll, beforeAll } from 'vitest';
+import type { TestBackend } from '../../backend/local/test-support';
+import { startBuiltBackend } from './backend';
+import { NativeHarness, until } from './native-app';
 import type { PageDriver } from './page-driver';
 import { shown, type Session } from './webdriver';
 import { chooseFile, MAIN_WINDOW_TITLE, pressKey, topLevelWindows } from './x11';
@@ -91,4 +94,29 @@ export async function signInWithPassword(
     account.password,
   );
   await shown(session, '#save-cloud-button');
+}
+
+/** The window of a test file, on the local backend: its parts once started. */
+export interface WindowOnBackend {
+  harness: NativeHarness;
+  backend: TestBackend;
+  session: Session;
+  driver: WindowDriver;
+}
+
+/** Starts the local backend and the application before a file's tests, and stops both after. */
+export function useWindowOnBackend(): WindowOnBackend {
+  const app = { harness: new NativeHarness() } as WindowOnBackend;
+  beforeAll(async () => {
+    app.backend = await startBuiltBackend();
+    await app.harness.start();
+    app.session = await app.harness.launch();
+    app.driver = await windowDriver(app.harness, app.session);
+  });
+  afterAll(async () => {
+    await app.session?.close();
+    await app.harness.stop();
+    await app.backend?.stop();
+  });
+  return app;
 }
