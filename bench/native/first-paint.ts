@@ -15,8 +15,9 @@
 // same run as the reference; the application's loading screen must paint
 // within 1.2 times its median. The time to the start screen is reported, and,
 // to tell the page's share from the host's, the same bare window loading the
-// built page (dist/, over HTTP) with script off, which paints the entry page's
-// built-in loading screen with no host around it.
+// built page (dist/, over HTTP): with script off, which paints the entry page's
+// built-in loading screen with no host around it, and with script, which also
+// runs the page up to its start screen, still without the host.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
 import { readFileSync } from 'node:fs';
@@ -56,6 +57,7 @@ async function main(): Promise<void> {
   const startScreen: number[] = [];
   const bare: number[] = [];
   const pageAlone: number[] = [];
+  const pageWithScript: number[] = [];
   const times: number[] = [];
   try {
     // In turn, so all see the same machine. The application and the page in
@@ -68,10 +70,13 @@ async function main(): Promise<void> {
       startScreen.push(app.startScreen ?? NaN);
       const page = [BARE_WINDOW, '--no-script', server.origin];
       pageAlone.push((await onScreen(harness, page, ['--card'])).firstPaint);
+      const scripted = [BARE_WINDOW, server.origin];
+      pageWithScript.push((await onScreen(harness, scripted, ['--card'])).firstPaint);
       console.log(
         `run ${run + 1} on screen: bare ${bare[run].toFixed(0)} ms, loading screen ` +
           `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms, ` +
-          `the page's loading screen in a bare window ${pageAlone[run].toFixed(0)} ms`,
+          `the page's loading screen in a bare window ${pageAlone[run].toFixed(0)} ms, ` +
+          `with its script ${pageWithScript[run].toFixed(0)} ms`,
       );
     }
     for (let run = 0; run < runs; run++) {
@@ -105,6 +110,13 @@ async function main(): Promise<void> {
   );
   console.log(
     `  its ratio to the bare window: ${(median(pageAlone) / median(bare)).toFixed(2)} (reported only)`,
+  );
+  report(
+    'the same with script on (the page runs up to its start screen, no host): first paint, on screen',
+    pageWithScript,
+  );
+  console.log(
+    `  its ratio to the bare window: ${(median(pageWithScript) / median(bare)).toFixed(2)} (reported only)`,
   );
   report('process start to first paint (loading screen), on screen', screen);
   report('process start to the start screen, on screen', startScreen);

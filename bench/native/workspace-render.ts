@@ -2,7 +2,7 @@
 // projects of 100 and 500 actions, each beside the engine alone making the
 // same change; Validate of 500 actions from the click to the painted notice,
 // with the file written into Downloads; and typing into a card's field of a
-// 500-action project beside typing into a plain text input of the same page.
+// 500-action project beside typing into plain text inputs of the same page.
 // Exits 1 when a median is over its budget.
 //
 //   npx tsx bench/native/workspace-render.ts [runs]
@@ -48,16 +48,17 @@ async function typeKey(session: Session, element: string): Promise<KeyTime> {
   return time;
 }
 
-/** Typing into the first card's field and into the plain input, turn about. */
+/** Typing into the first card's field and into the plain inputs, turn about. */
 async function typingFigures(session: Session): Promise<Figure[]> {
   await session.evaluate(TYPING_WATCH, projectOf(500));
   const fields = {
     card: await session.findElement('.action-list input[data-action-field]'),
     plain: await session.findElement('#bench-plain-input'),
+    beside: await session.findElement('#bench-beside-input'),
   };
-  const times: Record<keyof typeof fields, number[]> = { card: [], plain: [] };
+  const times: Record<keyof typeof fields, number[]> = { card: [], plain: [], beside: [] };
   for (let turn = 0; turn < runs; turn += 1) {
-    for (const which of ['card', 'plain'] as const) {
+    for (const which of ['card', 'plain', 'beside'] as const) {
       for (let key = 0; key < KEYS_PER_TURN; key += 1) {
         const { ms } = await typeKey(session, fields[which]);
         if (key > 0) times[which].push(ms);
@@ -72,6 +73,10 @@ async function typingFigures(session: Session): Promise<Figure[]> {
       budget: plain + TYPING_ALLOWANCE_MS,
     },
     { name: '  engine alone: typing into a plain text input of the same page', ms: plain },
+    {
+      name: "  engine alone: typing into a plain text input right after the card's field (reported only)",
+      ms: median(times.beside),
+    },
   ];
 }
 

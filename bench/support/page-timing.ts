@@ -214,8 +214,11 @@ export const VALIDATE_TIMING = `${HELPERS}
 /**
  * Typing, timed in the page: from each key's keydown (a capture listener, so
  * before any of the page's handlers) to the next frame after its input event.
- * `TYPING_WATCH` installs the listeners and a plain text input at the top of
- * the page, the reference; the keys come from outside (WebDriver), and
+ * `TYPING_WATCH` installs the listeners and two plain text inputs: one at the
+ * top of the page, the reference, and one right after the first card's first
+ * field, which paints over the same card and page as that field does and so
+ * tells the engine's share there from the field's own; the keys come from
+ * outside (WebDriver), and
  * `TYPING_TIMES` returns and clears what was recorded, by the field's id.
  */
 export const TYPING_WATCH = `${HELPERS}
@@ -225,6 +228,10 @@ export const TYPING_WATCH = `${HELPERS}
   plain.type = 'text';
   plain.id = 'bench-plain-input';
   document.body.prepend(plain);
+  const beside = document.createElement('input');
+  beside.type = 'text';
+  beside.id = 'bench-beside-input';
+  document.querySelector('.action-list input[data-action-field]').after(beside);
   window.benchKeys = [];
   let pressed;
   addEventListener('keydown', () => { pressed = performance.now(); }, true);
