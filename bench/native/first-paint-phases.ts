@@ -15,8 +15,7 @@ import { median } from '../support/budgets';
 import { BARE_WINDOW, onScreen } from './on-screen';
 
 /** Each part, and how the built style sheet reads without it. */
-const WITHOUT: [string, (css: string) => string][] = [
-  ['the page as built', (css) => css],
+const PARTS: [string, (css: string) => string][] = [
   ["without the cards' shadows", (css) => css.replace(/box-shadow:[^;}]*/g, 'box-shadow:none')],
   [
     'without the background gradient (its middle colour instead)',
@@ -27,15 +26,13 @@ const WITHOUT: [string, (css: string) => string][] = [
     (css) => css.replace(/font-family:[^;}]*/g, 'font-family:sans-serif'),
   ],
   ["without the spinner's animation", (css) => css.replace(/animation:[^;}]*/g, 'animation:none')],
-  [
-    'without all four',
-    (css) =>
-      css
-        .replace(/box-shadow:[^;}]*/g, 'box-shadow:none')
-        .replace(/radial-gradient\([^;}]*\)/g, '#efeade')
-        .replace(/font-family:[^;}]*/g, 'font-family:sans-serif')
-        .replace(/animation:[^;}]*/g, 'animation:none'),
-  ],
+];
+
+/** The page as built, then without each part in turn, then without all of them. */
+const WITHOUT: [string, (css: string) => string][] = [
+  ['the page as built', (css) => css],
+  ...PARTS,
+  ['without all four', (css) => PARTS.reduce((sheet, [, rewrite]) => rewrite(sheet), css)],
 ];
 
 /** A copy of dist/ with one entry page per part: `variant-N.html`. */

@@ -224,14 +224,9 @@ export const VALIDATE_TIMING = `${HELPERS}
 export const TYPING_WATCH = `${HELPERS}
   const [projectText] = args;
   await importText(projectText);
-  const plain = document.createElement('input');
-  plain.type = 'text';
-  plain.id = 'bench-plain-input';
-  document.body.prepend(plain);
-  const beside = document.createElement('input');
-  beside.type = 'text';
-  beside.id = 'bench-beside-input';
-  document.querySelector('.action-list input[data-action-field]').after(beside);
+  const plainInput = (id) => Object.assign(document.createElement('input'), { type: 'text', id });
+  document.body.prepend(plainInput('bench-plain-input'));
+  document.querySelector('.action-list input[data-action-field]').after(plainInput('bench-beside-input'));
   window.benchKeys = [];
   let pressed;
   addEventListener('keydown', () => { pressed = performance.now(); }, true);
