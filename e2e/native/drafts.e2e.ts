@@ -93,9 +93,15 @@ it('keeps the project when every process is killed a second after the last key',
   await first.execute(
     `[...document.querySelectorAll('.action-card')].at(-1).querySelector('[data-direction="-1"]').click()`,
   );
+  // Exported before the last keys, so that the second before the kill holds
+  // no write but the draft's own: the name is all that changes after it.
+  const sampleName = await first.execute<string>(
+    `return document.querySelector('#shortcut-name').value`,
+  );
+  const beforeName = JSON.parse((await exported(first, sampleName)).toString('utf8'));
   await typeKeys(first, '#shortcut-name', 'Killed mid-edit', true);
   const lastKey = Date.now();
-  const before = await exported(first, 'Killed mid-edit');
+  const before = JSON.stringify({ ...beforeName, name: 'Killed mid-edit' }, null, 2);
 
   await new Promise((resolve) => setTimeout(resolve, Math.max(0, lastKey + 1000 - Date.now())));
   const processes = descendants(harness.driverPid!);
@@ -117,7 +123,7 @@ it('keeps the project when every process is killed a second after the last key',
     );
     expect(notice).toBe('Restored “Killed mid-edit” with 3 actions, as you left it.');
     const after = await exported(second, 'Killed mid-edit');
-    expect(after.equals(before)).toBe(true);
+    expect(after.toString('utf8')).toBe(before);
     expect(JSON.parse(after.toString('utf8'))).toMatchObject({
       name: 'Killed mid-edit',
       actions: [
