@@ -1,8 +1,10 @@
 // The loading screen written into the entry page when the page is built, so
 // the window's first paint already shows it while the script still loads.
 // It is the page's own header and loading templates written out as static
-// markup; the script's first render replaces it (and adds the footer, which
-// depends on the analytics switch stored on this installation).
+// markup; the script's first render replaces it. The footer stands empty: its
+// text depends on the analytics switch stored on this installation, which only
+// the first render reads. Empty, it still takes its place in the frame, so the
+// loading screen sits where a rendered screen does.
 import type { TemplateResult } from 'lit-html';
 import { OPENING_MESSAGE } from '../ui/identity.ts';
 import { headerView } from '../ui/views/header.ts';
@@ -36,7 +38,7 @@ export function staticMarkup(template: TemplateResult): string {
 
 /** Without the templates' line breaks between tags, which would each be a text node. */
 export function startupMarkup(): string {
-  return `<main class="shell">${staticMarkup(headerView())}${staticMarkup(loadingScreenView(OPENING_MESSAGE))}</main>`.replace(
+  return `<main class="shell">${staticMarkup(headerView())}${staticMarkup(loadingScreenView(OPENING_MESSAGE))}<footer class="footer"></footer></main>`.replace(
     />\s*\n\s*</g,
     '><',
   );
