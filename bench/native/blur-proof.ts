@@ -11,8 +11,7 @@
 //   npx tsx bench/native/blur-proof.ts [OUTPUT_DIR] [STYLE]
 //
 // STYLE, when given, is put back instead of the blur: another earlier look
-// to compare with the page as it is (for example the cards' shadow painted
-// with the card, before it moved to a layer of its own).
+// to compare with the page as it is.
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, mkdtempSync } from 'node:fs';
 import { tmpdir } from 'node:os';
