@@ -27,7 +27,7 @@ import { serveDist } from '../../e2e/browser/serve-dist';
 import { appBinary, NativeHarness, until } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
 import { BARE_WINDOW, PAINT_WATCH } from './on-screen';
-import { isRunning, processTree } from './processes';
+import { isRunning, processesNamed, processTree } from './processes';
 
 const BUDGET_RATIO = 1.15;
 // After the screen shows, long enough for start-up's garbage to be collected.
@@ -202,6 +202,16 @@ function table(runs: Run[], read: (run: Run) => Map<string, number>): string {
 
 async function main(): Promise<void> {
   const runs = Number(process.argv[2] ?? 5);
+  // PSS splits a shared page among every process that maps it, so another
+  // WebKit program running beside would make every figure here too low.
+  const others = processesNamed('WebKit');
+  if (others.length > 0) {
+    console.error(
+      `Other WebKit processes are running (${others.join(', ')}); they share library pages ` +
+        'with the measured windows and would make every figure too low. Close them first.',
+    );
+    process.exit(1);
+  }
   const server = await serveDist();
   const harness = new NativeHarness();
   await harness.start();

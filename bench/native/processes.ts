@@ -35,3 +35,19 @@ export function isRunning(pid: number): boolean {
     return false;
   }
 }
+
+/** Every running process whose command name starts with `prefix`. */
+export function processesNamed(prefix: string): number[] {
+  return readdirSync('/proc')
+    .filter((entry) => {
+      if (!/^\d+$/.test(entry)) return false;
+      try {
+        return (
+          readFileSync(`/proc/${entry}/comm`, 'utf8').startsWith(prefix) && isRunning(Number(entry))
+        );
+      } catch {
+        return false; // The process ended meanwhile.
+      }
+    })
+    .map(Number);
+}
