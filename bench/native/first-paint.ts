@@ -104,19 +104,19 @@ async function main(): Promise<void> {
     await server.close();
   }
   report('bare WebKitGTK window: process start to first paint, on screen', bare);
-  report(
+  const reportBesideBare = (what: string, times: number[]) => {
+    report(what, times);
+    console.log(
+      `  its ratio to the bare window: ${(median(times) / median(bare)).toFixed(2)} (reported only)`,
+    );
+  };
+  reportBesideBare(
     "bare window loading the built page over HTTP, script off (the loading screen's markup, style sheet and fonts, no host): first paint, on screen",
     pageAlone,
   );
-  console.log(
-    `  its ratio to the bare window: ${(median(pageAlone) / median(bare)).toFixed(2)} (reported only)`,
-  );
-  report(
+  reportBesideBare(
     'the same with script on (the page runs up to its start screen, no host): first paint, on screen',
     pageWithScript,
-  );
-  console.log(
-    `  its ratio to the bare window: ${(median(pageWithScript) / median(bare)).toFixed(2)} (reported only)`,
   );
   report('process start to first paint (loading screen), on screen', screen);
   report('process start to the start screen, on screen', startScreen);

@@ -1,4 +1,4 @@
-// The processes of a running program, read from /proc.
+// Processes read from /proc: those of a running program, or all of one name.
 import { readdirSync, readFileSync } from 'node:fs';
 
 /** The fields of /proc/PID/stat after the command name (which may hold spaces): state ppid ... */
@@ -7,17 +7,21 @@ export function statFields(pid: number): string[] {
   return stat.slice(stat.lastIndexOf(')') + 2).split(' ');
 }
 
+/** Every process id in /proc now; some may end while they are read. */
+function processIds(): number[] {
+  return readdirSync('/proc')
+    .filter((entry) => /^\d+$/.test(entry))
+    .map(Number);
+}
+
 export function childrenOf(parent: number): number[] {
-  const children: number[] = [];
-  for (const entry of readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
+  return processIds().filter((pid) => {
     try {
-      if (Number(statFields(Number(entry))[1]) === parent) children.push(Number(entry));
+      return Number(statFields(pid)[1]) === parent;
     } catch {
-      // The process ended meanwhile.
+      return false; // The process ended meanwhile.
     }
-  }
-  return children;
+  });
 }
 
 /** `root` and every process below it. */
@@ -38,16 +42,11 @@ export function isRunning(pid: number): boolean {
 
 /** Every running process whose command name starts with `prefix`. */
 export function processesNamed(prefix: string): number[] {
-  return readdirSync('/proc')
-    .filter((entry) => {
-      if (!/^\d+$/.test(entry)) return false;
-      try {
-        return (
-          readFileSync(`/proc/${entry}/comm`, 'utf8').startsWith(prefix) && isRunning(Number(entry))
-        );
-      } catch {
-        return false; // The process ended meanwhile.
-      }
-    })
-    .map(Number);
+  return processIds().filter((pid) => {
+    try {
+      return readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith(prefix) && isRunning(pid);
+    } catch {
+      return false; // The process ended meanwhile.
+    }
+  });
 }
