@@ -12,6 +12,10 @@
 // markup and style sheet), and once with script, which runs the page up to
 // its start screen without the host.
 //
+// Last, the bare window and the application again, each painting on the CPU
+// instead of the GPU (see `CPU_PAINTING`), reported only: what painting
+// through a GPU run in software holds, in each.
+//
 // Each is started by paint-watch (paint-watch.c), which tells when it paints;
 // the sum is read at the first paint, at the start screen, and once the
 // program has been still for a while: that last figure is budgeted, the
@@ -120,7 +124,14 @@ interface Subject {
   command: string[];
   card: boolean;
   startScreen: boolean;
+  /** Added to the environment it starts in. */
+  env?: Record<string, string>;
 }
+
+// WebKit paints with Skia on the GPU; a machine without one runs that GPU in
+// software (Mesa's llvmpipe), whose shaders and caches live in the web
+// process. Painting on the CPU instead tells that share apart.
+const CPU_PAINTING = { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
 
 function subjects(origin: string): Subject[] {
   return [
@@ -138,6 +149,20 @@ function subjects(origin: string): Subject[] {
       startScreen: true,
     },
     { name: 'application', command: [appBinary()], card: true, startScreen: true },
+    {
+      name: 'bare WebKitGTK window, painting on the CPU (reported only)',
+      command: [BARE_WINDOW],
+      card: false,
+      startScreen: false,
+      env: CPU_PAINTING,
+    },
+    {
+      name: 'application, painting on the CPU (reported only)',
+      command: [appBinary()],
+      card: true,
+      startScreen: true,
+      env: CPU_PAINTING,
+    },
   ];
 }
 
@@ -159,6 +184,7 @@ async function measure(harness: NativeHarness, subject: Subject): Promise<Run> {
         PATH: process.env.PATH ?? '/usr/bin:/bin',
         DISPLAY: harness.display,
         ...harness.profile.env,
+        ...subject.env,
       },
     },
   );
@@ -245,12 +271,20 @@ async function main(): Promise<void> {
     console.log(`  by process:\n${table(results, (r) => r.settled.byProcess)}`);
     console.log(`  by what holds it:\n${table(results, (r) => r.settled.byKind)}`);
   }
-  const settled = (index: number) => medianOf(measured[index].runs, (r) => r.settled.kb);
-  const ratio = settled(measured.length - 1) / settled(0);
+  const settled = (name: string) =>
+    medianOf(
+      measured.find(({ subject }) => subject.name === name)?.runs ?? [],
+      (r) => r.settled.kb,
+    );
+  const cpuRatio =
+    settled('application, painting on the CPU (reported only)') /
+    settled('bare WebKitGTK window, painting on the CPU (reported only)');
+  const ratio = settled('application') / settled('bare WebKitGTK window');
   const verdict = ratio <= BUDGET_RATIO ? 'within' : 'OVER';
   console.log(
     `application / bare window, settled: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`,
   );
+  console.log(`the same, both painting on the CPU: ${cpuRatio.toFixed(2)} (reported only)`);
   if (ratio > BUDGET_RATIO) process.exitCode = 1;
 }
 

@@ -3,22 +3,31 @@
 // with the day: a bare clock time would read the same as now.
 
 // English names for the days and months, as every other text of the page is
-// English; the clock is the 24-hour one, which cannot be misread.
-const DAY_AND_TIME = new Intl.DateTimeFormat('en-GB', {
-  weekday: 'short',
-  day: 'numeric',
-  month: 'short',
-  year: 'numeric',
-  hour: '2-digit',
-  minute: '2-digit',
-  hourCycle: 'h23',
-});
+// English; the clock is the 24-hour one, which cannot be misread. Made on
+// first use: a formatter loads the engine's locale data, some megabytes that
+// the start screen never needs.
+let dayAndTime: Intl.DateTimeFormat | undefined;
+
+function dayAndTimeFormat(): Intl.DateTimeFormat {
+  dayAndTime ??= new Intl.DateTimeFormat('en-GB', {
+    weekday: 'short',
+    day: 'numeric',
+    month: 'short',
+    year: 'numeric',
+    hour: '2-digit',
+    minute: '2-digit',
+    hourCycle: 'h23',
+  });
+  return dayAndTime;
+}
 
 function parts(
   date: Date,
 ): Record<'weekday' | 'day' | 'month' | 'year' | 'hour' | 'minute', string> {
   const found = Object.fromEntries(
-    DAY_AND_TIME.formatToParts(date).map((part) => [part.type, part.value]),
+    dayAndTimeFormat()
+      .formatToParts(date)
+      .map((part) => [part.type, part.value]),
   );
   return {
     weekday: found.weekday ?? '',
