@@ -133,9 +133,34 @@ interface Subject {
 // process. Painting on the CPU instead tells that share apart.
 const CPU_PAINTING = { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
 
+const BARE: Subject = {
+  name: 'bare WebKitGTK window',
+  command: [BARE_WINDOW],
+  card: false,
+  startScreen: false,
+};
+const APPLICATION: Subject = {
+  name: 'application',
+  command: [appBinary()],
+  card: true,
+  startScreen: true,
+};
+
+/** `subject` again, painting on the CPU. */
+function onCpu(subject: Subject): Subject {
+  return {
+    ...subject,
+    name: `${subject.name}, painting on the CPU (reported only)`,
+    env: CPU_PAINTING,
+  };
+}
+
+const BARE_ON_CPU = onCpu(BARE);
+const APPLICATION_ON_CPU = onCpu(APPLICATION);
+
 function subjects(origin: string): Subject[] {
   return [
-    { name: 'bare WebKitGTK window', command: [BARE_WINDOW], card: false, startScreen: false },
+    BARE,
     {
       name: "bare window with the page's markup and style sheet, script off",
       command: [BARE_WINDOW, '--no-script', origin],
@@ -148,21 +173,9 @@ function subjects(origin: string): Subject[] {
       card: true,
       startScreen: true,
     },
-    { name: 'application', command: [appBinary()], card: true, startScreen: true },
-    {
-      name: 'bare WebKitGTK window, painting on the CPU (reported only)',
-      command: [BARE_WINDOW],
-      card: false,
-      startScreen: false,
-      env: CPU_PAINTING,
-    },
-    {
-      name: 'application, painting on the CPU (reported only)',
-      command: [appBinary()],
-      card: true,
-      startScreen: true,
-      env: CPU_PAINTING,
-    },
+    APPLICATION,
+    BARE_ON_CPU,
+    APPLICATION_ON_CPU,
   ];
 }
 
@@ -271,15 +284,10 @@ async function main(): Promise<void> {
     console.log(`  by process:\n${table(results, (r) => r.settled.byProcess)}`);
     console.log(`  by what holds it:\n${table(results, (r) => r.settled.byKind)}`);
   }
-  const settled = (name: string) =>
-    medianOf(
-      measured.find(({ subject }) => subject.name === name)?.runs ?? [],
-      (r) => r.settled.kb,
-    );
-  const cpuRatio =
-    settled('application, painting on the CPU (reported only)') /
-    settled('bare WebKitGTK window, painting on the CPU (reported only)');
-  const ratio = settled('application') / settled('bare WebKitGTK window');
+  const settled = (which: Subject) =>
+    medianOf(measured.find(({ subject }) => subject === which)?.runs ?? [], (r) => r.settled.kb);
+  const cpuRatio = settled(APPLICATION_ON_CPU) / settled(BARE_ON_CPU);
+  const ratio = settled(APPLICATION) / settled(BARE);
   const verdict = ratio <= BUDGET_RATIO ? 'within' : 'OVER';
   console.log(
     `application / bare window, settled: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`,
