@@ -1,8 +1,8 @@
 // What the entry page's own loading screen costs at the first paint, part by
 // part, reported only. A bare WebKitGTK window with script off loads the
 // built page (dist/, over HTTP) as it is, and again with one part of its
-// style sheet left out each time; the bare window's one-line page is the
-// reference. Taken in turn, so all see the same machine; the difference of
+// style sheet left out each time, painting as the application does on this
+// machine; the bare window's one-line page is the reference. Taken in turn, so all see the same machine; the difference of
 // each median from the page as built is what that part costs.
 //
 //   npx tsx bench/native/first-paint-phases.ts [runs]
@@ -12,7 +12,7 @@ import { join } from 'node:path';
 import { serveDist } from '../../e2e/browser/serve-dist';
 import { NativeHarness } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
-import { BARE_WINDOW, onScreen } from './on-screen';
+import { AS_THE_APPLICATION_PAINTS, BARE_WINDOW, onScreen } from './on-screen';
 
 /** Each part, and how the built style sheet reads without it. */
 const PARTS: [string, (css: string) => string][] = [
@@ -64,7 +64,8 @@ async function main(): Promise<void> {
       for (const [index] of WITHOUT.entries()) {
         const page = `${server.origin}/variant-${index}.html`;
         const command = [BARE_WINDOW, '--no-script', page];
-        times[index].push((await onScreen(harness, command, ['--card'])).firstPaint);
+        const painted = await onScreen(harness, command, ['--card'], AS_THE_APPLICATION_PAINTS);
+        times[index].push(painted.firstPaint);
       }
     }
   } finally {

@@ -17,15 +17,18 @@
 // to tell the page's share from the host's, the same bare window loading the
 // built page (dist/, over HTTP): with script off, which paints the entry page's
 // built-in loading screen with no host around it, and with script, which also
-// runs the page up to its start screen, still without the host.
+// runs the page up to its start screen, still without the host. These paint
+// as the application does on this machine (on the CPU where there is no GPU),
+// and where that differs from the bare window's own painter, the bare window
+// painting so is reported too.
 //
 //   npx tsx bench/native/first-paint.ts [runs]
 import { readFileSync } from 'node:fs';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { appBinary, NativeHarness } from '../../e2e/support/native-app';
+import { appBinary, machineHasGpu, NativeHarness } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
-import { BARE_WINDOW, onScreen } from './on-screen';
-import { childrenOf, statFields } from './processes';
+import { AS_THE_APPLICATION_PAINTS, BARE_WINDOW, onScreen } from './on-screen';
+import { childrenOf, statFields } from '../../e2e/support/processes';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -56,6 +59,7 @@ async function main(): Promise<void> {
   const screen: number[] = [];
   const startScreen: number[] = [];
   const bare: number[] = [];
+  const bareLikeTheApplication: number[] = [];
   const pageAlone: number[] = [];
   const pageWithScript: number[] = [];
   const times: number[] = [];
@@ -65,13 +69,18 @@ async function main(): Promise<void> {
     // its white page.
     for (let run = 0; run < runs; run++) {
       bare.push((await onScreen(harness, [BARE_WINDOW])).firstPaint);
+      if (!machineHasGpu()) {
+        const painted = await onScreen(harness, [BARE_WINDOW], [], AS_THE_APPLICATION_PAINTS);
+        bareLikeTheApplication.push(painted.firstPaint);
+      }
       const app = await onScreen(harness, [appBinary()], ['--card', '--start-screen']);
       screen.push(app.firstPaint);
       startScreen.push(app.startScreen ?? NaN);
       const page = [BARE_WINDOW, '--no-script', server.origin];
-      pageAlone.push((await onScreen(harness, page, ['--card'])).firstPaint);
+      const painter = AS_THE_APPLICATION_PAINTS;
+      pageAlone.push((await onScreen(harness, page, ['--card'], painter)).firstPaint);
       const scripted = [BARE_WINDOW, server.origin];
-      pageWithScript.push((await onScreen(harness, scripted, ['--card'])).firstPaint);
+      pageWithScript.push((await onScreen(harness, scripted, ['--card'], painter)).firstPaint);
       console.log(
         `run ${run + 1} on screen: bare ${bare[run].toFixed(0)} ms, loading screen ` +
           `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms, ` +
@@ -110,6 +119,12 @@ async function main(): Promise<void> {
       `  its ratio to the bare window: ${(median(times) / median(bare)).toFixed(2)} (reported only)`,
     );
   };
+  if (bareLikeTheApplication.length > 0) {
+    reportBesideBare(
+      'bare WebKitGTK window painting on the CPU, as the application does here',
+      bareLikeTheApplication,
+    );
+  }
   reportBesideBare(
     "bare window loading the built page over HTTP, script off (the loading screen's markup, style sheet and fonts, no host): first paint, on screen",
     pageAlone,

@@ -12,9 +12,11 @@
 // markup and style sheet), and once with script, which runs the page up to
 // its start screen without the host.
 //
-// Last, the bare window and the application again, each painting on the CPU
-// instead of the GPU (see `CPU_PAINTING`), reported only: what painting
-// through a GPU run in software holds, in each.
+// On a machine without a GPU the application has WebKit paint on the CPU
+// (host/src/shell/gtk/web_painter.hpp), where a bare window paints through
+// the GPU that Mesa runs in software. There the page's phases paint as the
+// application does, and the bare window is measured once more painting so,
+// as a like-for-like reference, reported only.
 //
 // Each is started by paint-watch (paint-watch.c), which tells when it paints;
 // the sum is read at the first paint, at the start screen, and once the
@@ -28,10 +30,10 @@ import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { appBinary, NativeHarness, until } from '../../e2e/support/native-app';
+import { appBinary, machineHasGpu, NativeHarness, until } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
-import { BARE_WINDOW, PAINT_WATCH } from './on-screen';
-import { isRunning, processesNamed, processTree } from './processes';
+import { AS_THE_APPLICATION_PAINTS, BARE_WINDOW, PAINT_WATCH } from './on-screen';
+import { isRunning, processesNamed, processTree } from '../../e2e/support/processes';
 
 const BUDGET_RATIO = 1.15;
 // After the screen shows, long enough for start-up's garbage to be collected.
@@ -128,16 +130,16 @@ interface Subject {
   env?: Record<string, string>;
 }
 
-// WebKit paints with Skia on the GPU; a machine without one runs that GPU in
-// software (Mesa's llvmpipe), whose shaders and caches live in the web
-// process. Painting on the CPU instead tells that share apart.
-const CPU_PAINTING = { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
-
 const BARE: Subject = {
   name: 'bare WebKitGTK window',
   command: [BARE_WINDOW],
   card: false,
   startScreen: false,
+};
+const BARE_LIKE_THE_APPLICATION: Subject = {
+  ...BARE,
+  name: 'bare WebKitGTK window painting on the CPU, as the application does here (reported only)',
+  env: AS_THE_APPLICATION_PAINTS,
 };
 const APPLICATION: Subject = {
   name: 'application',
@@ -146,36 +148,25 @@ const APPLICATION: Subject = {
   startScreen: true,
 };
 
-/** `subject` again, painting on the CPU. */
-function onCpu(subject: Subject): Subject {
-  return {
-    ...subject,
-    name: `${subject.name}, painting on the CPU (reported only)`,
-    env: CPU_PAINTING,
-  };
-}
-
-const BARE_ON_CPU = onCpu(BARE);
-const APPLICATION_ON_CPU = onCpu(APPLICATION);
-
 function subjects(origin: string): Subject[] {
   return [
     BARE,
+    ...(machineHasGpu() ? [] : [BARE_LIKE_THE_APPLICATION]),
     {
       name: "bare window with the page's markup and style sheet, script off",
       command: [BARE_WINDOW, '--no-script', origin],
       card: true,
       startScreen: false,
+      env: AS_THE_APPLICATION_PAINTS,
     },
     {
       name: 'bare window with the page and its script, no host',
       command: [BARE_WINDOW, origin],
       card: true,
       startScreen: true,
+      env: AS_THE_APPLICATION_PAINTS,
     },
     APPLICATION,
-    BARE_ON_CPU,
-    APPLICATION_ON_CPU,
   ];
 }
 
@@ -286,13 +277,17 @@ async function main(): Promise<void> {
   }
   const settled = (which: Subject) =>
     medianOf(measured.find(({ subject }) => subject === which)?.runs ?? [], (r) => r.settled.kb);
-  const cpuRatio = settled(APPLICATION_ON_CPU) / settled(BARE_ON_CPU);
   const ratio = settled(APPLICATION) / settled(BARE);
   const verdict = ratio <= BUDGET_RATIO ? 'within' : 'OVER';
   console.log(
     `application / bare window, settled: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`,
   );
-  console.log(`the same, both painting on the CPU: ${cpuRatio.toFixed(2)} (reported only)`);
+  if (!machineHasGpu()) {
+    const likeForLike = settled(APPLICATION) / settled(BARE_LIKE_THE_APPLICATION);
+    console.log(
+      `application / bare window painting on the CPU too: ${likeForLike.toFixed(2)} (reported only)`,
+    );
+  }
   if (ratio > BUDGET_RATIO) process.exitCode = 1;
 }
 

@@ -1,11 +1,19 @@
 // A program's first paint on screen, under Xvfb, as paint-watch (paint-watch.c)
 // sees it: started directly, as a user starts it, in milliseconds from its start.
 import { execFile } from 'node:child_process';
-import type { NativeHarness } from '../../e2e/support/native-app';
+import { CPU_PAINTING, machineHasGpu, type NativeHarness } from '../../e2e/support/native-app';
 
 /** The reference for start-up and memory (bare-webview.c). */
 export const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 export const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
+
+/**
+ * What has a bare window paint as the application does on this machine: on
+ * the CPU where there is no GPU (host/src/shell/gtk/web_painter.hpp).
+ */
+export const AS_THE_APPLICATION_PAINTS: Record<string, string> = machineHasGpu()
+  ? {}
+  : CPU_PAINTING;
 
 // The screen's centre shows near-white content: the bare window's page, or the
 // application's card (the loading screen's, centred in the window), which is
@@ -15,11 +23,12 @@ export interface OnScreen {
   startScreen?: number;
 }
 
-/** `command` under paint-watch, which waits for `watch` (see paint-watch.c). */
+/** `command` under paint-watch, which waits for `watch` (see paint-watch.c), with `env` added. */
 export async function onScreen(
   harness: NativeHarness,
   command: string[],
   watch: string[] = [],
+  env: Record<string, string> = {},
 ): Promise<OnScreen> {
   const args = [...watch, '--', ...command];
   const output = await new Promise<string>((resolve, reject) => {
@@ -31,6 +40,7 @@ export async function onScreen(
           PATH: process.env.PATH ?? '/usr/bin:/bin',
           DISPLAY: harness.display,
           ...harness.profile.env,
+          ...env,
         },
       },
       (error, stdout) =>

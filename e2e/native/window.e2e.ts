@@ -1,7 +1,9 @@
 // The main window and its page, on the real application under Xvfb.
+import { readFileSync } from 'node:fs';
 import { createServer, type Server } from 'node:http';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { useLaunchedApp } from '../support/native-app';
+import { CPU_PAINTING, machineHasGpu, useLaunchedApp } from '../support/native-app';
+import { processTree } from '../support/processes';
 import { screenSize, topLevelWindows, windowProperties, MAIN_WINDOW_TITLE } from '../support/x11';
 
 const TITLE = MAIN_WINDOW_TITLE;
@@ -50,6 +52,19 @@ describe('the main window', () => {
       expect(page.csp, page.path).toMatch(/script-src 'self' 'sha256-[^']+' 'sha256-[^']+'(;|$)/);
     }
     expect(pages[1].body).toContain('<title>Stepwright</title>');
+  });
+
+  it('has WebKit paint on the CPU when the machine has no GPU, and with its own painter otherwise', () => {
+    const [[name, value]] = Object.entries(CPU_PAINTING);
+    const webProcesses = processTree(harness.driverPid ?? -1).filter((pid) =>
+      readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'),
+    );
+    expect(webProcesses.length).toBeGreaterThan(0);
+    for (const pid of webProcesses) {
+      const environment = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
+      const painter = environment.find((entry) => entry.startsWith(`${name}=`));
+      expect(painter).toBe(machineHasGpu() ? undefined : `${name}=${value}`);
+    }
   });
 
   describe('keeps the page on its own origin', () => {

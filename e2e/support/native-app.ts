@@ -6,6 +6,7 @@ import {
   existsSync,
   mkdirSync,
   mkdtempSync,
+  readdirSync,
   readFileSync,
   rmSync,
   writeFileSync,
@@ -26,6 +27,17 @@ export function appBinary(): string {
 export function distDir(): string {
   return join(repoRoot, 'dist');
 }
+
+// What the application's shell looks for before it lets WebKit paint on the
+// GPU: without a render node it has WebKit paint on the CPU.
+export function machineHasGpu(): boolean {
+  return (
+    existsSync('/dev/dri') && readdirSync('/dev/dri').some((name) => name.startsWith('renderD'))
+  );
+}
+
+// The environment that has WebKit paint on the CPU.
+export const CPU_PAINTING = { WEBKIT_SKIA_ENABLE_CPU_RENDERING: '1' };
 
 // Polls until read gives a value.
 export async function until<T>(

@@ -32,3 +32,13 @@ target_compile_options(stepwright_shell_tests PRIVATE -Wall -Wextra)
 target_compile_definitions(stepwright_shell_tests PRIVATE
   STEPWRIGHT_BRIDGE_TS="${REPO_ROOT}/ui/host/bridge.ts")
 add_unit_tests(stepwright_shell_tests)
+
+# The GTK shell's own logic, which needs no display.
+if(STEPWRIGHT_BUILD_APP AND STEPWRIGHT_SHELL STREQUAL "gtk")
+  file(GLOB GTK_SHELL_TEST_SOURCES CONFIGURE_DEPENDS src/shell/gtk/tests/*.cpp)
+  add_executable(stepwright_gtk_shell_tests ${GTK_SHELL_TEST_SOURCES})
+  target_link_libraries(stepwright_gtk_shell_tests PRIVATE stepwright_shell GTest::gtest
+                                                           GTest::gtest_main)
+  target_compile_options(stepwright_gtk_shell_tests PRIVATE -Wall -Wextra)
+  add_unit_tests(stepwright_gtk_shell_tests)
+endif()

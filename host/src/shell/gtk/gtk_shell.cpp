@@ -8,6 +8,7 @@
 #include "shell/gtk/navigation_policy.hpp"
 #include "shell/gtk/url_launcher.hpp"
 #include "shell/gtk/web_context.hpp"
+#include "shell/gtk/web_painter.hpp"
 #include "shell/gtk/zoom_guard.hpp"
 
 namespace stepwright::shell {
@@ -17,6 +18,8 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int& argc, char*
   // Before GTK starts, so the window's class matches the desktop entry.
   g_set_prgname(identity.identifier.c_str());
   g_set_application_name(identity.product_name.c_str());
+  // While this is the only thread, since it may change the environment.
+  gtk::choose_web_painter();
   if (!gtk_init_check(&argc, &argv)) {
     const char* display = gdk_get_display_arg_name();
     return std::unexpected(std::string("failed to initialize GTK: cannot open display \"") +
