@@ -124,6 +124,7 @@ describe('the start screen', () => {
     expect(page.cloud.redirects).toEqual([`${location.origin}/auth/callback`]);
     expect(page.text()).toContain('Check ann@example.com for your secure sign-in link.');
     expect(page.root.querySelector('[role="dialog"]')?.textContent).toContain('Check your email');
+    expect(document.activeElement?.id).toBe('email-dialog-close');
     expect(page.cloud.eventNames()).toContain('account_sign_in_requested');
     expect(page.cloud.inserts.at(-1)?.row).toMatchObject({ metadata: { method: 'email' } });
   });

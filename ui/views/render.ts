@@ -2,6 +2,7 @@
 // whose template and values did not change, so a render costs what changed.
 import { render as renderTemplate } from 'lit-html';
 import type { App, Screen } from '../app/app';
+import { modalOpen } from '../app/modal';
 import { errorScreenView } from './error-screen';
 import { frameView } from './frame';
 import { listenToWindow } from './window-events';
@@ -29,8 +30,9 @@ export function render(app: App, root: HTMLElement): void {
   app.page.lastFocusedField = undefined;
   renderTemplate(frameView(app, screenView(app)), root);
   // A modal takes the keyboard: the button it names gets the focus, unless
-  // the focus is already inside it.
-  const dialog = root.querySelector<HTMLElement>('[aria-modal="true"]');
+  // the focus is already inside it. Looked for only when state has one: the
+  // search would walk every card of a long project at each render.
+  const dialog = modalOpen(app.page) && root.querySelector<HTMLElement>('[aria-modal="true"]');
   if (dialog && !dialog.contains(root.ownerDocument.activeElement)) {
     dialog.querySelector<HTMLElement>('[data-autofocus]')?.focus();
   }

@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // Files dragged over and dropped onto the window.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { settle } from '../testing/fake-cloud';
+import { FakeCloud, settle } from '../testing/fake-cloud';
 import { notices, startWorkspace } from '../testing/workspace-page';
 
 beforeEach(() => localStorage.clear());
@@ -74,5 +74,22 @@ describe('undo and redo from the keyboard', () => {
     page.root.querySelector<HTMLInputElement>('#shortcut-name')!.focus();
     expect(press({ key: 'z', ctrlKey: true }).defaultPrevented).toBe(false);
     expect(count()).toBe(3);
+  });
+
+  it('keeps the project as it is while a dialog is over the workspace', async () => {
+    const cloud = new FakeCloud();
+    cloud.addBuild({ id: 'b1', shortcut_name: 'Staged' });
+    const page = await startWorkspace({ cloud });
+    const count = () => page.app.page.projectActions.length;
+    await page.click('#add-action-button');
+    await page.click('[data-delete-build="b1"]');
+    expect(document.activeElement?.id).toBe('delete-build-keep');
+
+    press({ key: 'z', ctrlKey: true });
+    expect(count()).toBe(3);
+    await page.click('#delete-build-keep');
+    (document.activeElement as HTMLElement | null)?.blur();
+    press({ key: 'z', ctrlKey: true });
+    expect(count()).toBe(2);
   });
 });

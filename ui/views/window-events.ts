@@ -3,6 +3,7 @@
 // files dropped onto it.
 import type { App } from '../app/app';
 import { redo, undo } from '../app/history';
+import { modalOpen } from '../app/modal';
 import { adjacentMarkedElement } from '../app/problem-navigation';
 import { openDroppedFiles, showFileDragOver } from '../app/project-files';
 import { markedFields } from './notices';
@@ -35,8 +36,7 @@ function listenToKeys(app: App, root: HTMLElement): void {
     const step = historyKey(event);
     if (step !== undefined) {
       // A dialog over the workspace keeps the project as it is.
-      if (editsText(root.ownerDocument.activeElement) || root.querySelector('[aria-modal="true"]'))
-        return;
+      if (editsText(root.ownerDocument.activeElement) || modalOpen(app.page)) return;
       event.preventDefault();
       if (step === 'undo') undo(app);
       else redo(app);
