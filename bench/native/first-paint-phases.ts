@@ -2,8 +2,9 @@
 // part, reported only. A bare WebKitGTK window with script off loads the
 // built page (dist/, over HTTP) as it is, and again with one part of its
 // style sheet left out each time, painting as the application does on this
-// machine; the bare window's one-line page is the reference. Taken in turn, so all see the same machine; the difference of
-// each median from the page as built is what that part costs.
+// machine; the bare window's one-line page is the reference. Taken in turn,
+// so all see the same machine; the difference of each median from the page
+// as built is what that part costs.
 //
 //   npx tsx bench/native/first-paint-phases.ts [runs]
 import { cpSync, mkdtempSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';

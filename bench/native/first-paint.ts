@@ -25,10 +25,15 @@
 //   npx tsx bench/native/first-paint.ts [runs]
 import { readFileSync } from 'node:fs';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { appBinary, machineHasGpu, NativeHarness } from '../../e2e/support/native-app';
-import { median } from '../support/budgets';
-import { AS_THE_APPLICATION_PAINTS, BARE_WINDOW, onScreen } from './on-screen';
+import { appBinary, NativeHarness } from '../../e2e/support/native-app';
 import { childrenOf, statFields } from '../../e2e/support/processes';
+import { median } from '../support/budgets';
+import {
+  APPLICATION_PAINTS_ON_CPU,
+  AS_THE_APPLICATION_PAINTS,
+  BARE_WINDOW,
+  onScreen,
+} from './on-screen';
 
 const CLOCK_TICKS_PER_SECOND = 100;
 
@@ -69,7 +74,7 @@ async function main(): Promise<void> {
     // its white page.
     for (let run = 0; run < runs; run++) {
       bare.push((await onScreen(harness, [BARE_WINDOW])).firstPaint);
-      if (!machineHasGpu()) {
+      if (APPLICATION_PAINTS_ON_CPU) {
         const painted = await onScreen(harness, [BARE_WINDOW], [], AS_THE_APPLICATION_PAINTS);
         bareLikeTheApplication.push(painted.firstPaint);
       }
@@ -77,10 +82,11 @@ async function main(): Promise<void> {
       screen.push(app.firstPaint);
       startScreen.push(app.startScreen ?? NaN);
       const page = [BARE_WINDOW, '--no-script', server.origin];
-      const painter = AS_THE_APPLICATION_PAINTS;
-      pageAlone.push((await onScreen(harness, page, ['--card'], painter)).firstPaint);
+      const alone = await onScreen(harness, page, ['--card'], AS_THE_APPLICATION_PAINTS);
+      pageAlone.push(alone.firstPaint);
       const scripted = [BARE_WINDOW, server.origin];
-      pageWithScript.push((await onScreen(harness, scripted, ['--card'], painter)).firstPaint);
+      const withScript = await onScreen(harness, scripted, ['--card'], AS_THE_APPLICATION_PAINTS);
+      pageWithScript.push(withScript.firstPaint);
       console.log(
         `run ${run + 1} on screen: bare ${bare[run].toFixed(0)} ms, loading screen ` +
           `${screen[run].toFixed(0)} ms, start screen ${startScreen[run].toFixed(0)} ms, ` +

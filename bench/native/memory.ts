@@ -30,9 +30,14 @@ import { spawn } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { createInterface } from 'node:readline';
 import { serveDist } from '../../e2e/browser/serve-dist';
-import { appBinary, machineHasGpu, NativeHarness, until } from '../../e2e/support/native-app';
+import { appBinary, NativeHarness, until } from '../../e2e/support/native-app';
 import { median } from '../support/budgets';
-import { AS_THE_APPLICATION_PAINTS, BARE_WINDOW, PAINT_WATCH } from './on-screen';
+import {
+  APPLICATION_PAINTS_ON_CPU,
+  AS_THE_APPLICATION_PAINTS,
+  BARE_WINDOW,
+  PAINT_WATCH,
+} from './on-screen';
 import { isRunning, processesNamed, processTree } from '../../e2e/support/processes';
 
 const BUDGET_RATIO = 1.15;
@@ -151,7 +156,7 @@ const APPLICATION: Subject = {
 function subjects(origin: string): Subject[] {
   return [
     BARE,
-    ...(machineHasGpu() ? [] : [BARE_LIKE_THE_APPLICATION]),
+    ...(APPLICATION_PAINTS_ON_CPU ? [BARE_LIKE_THE_APPLICATION] : []),
     {
       name: "bare window with the page's markup and style sheet, script off",
       command: [BARE_WINDOW, '--no-script', origin],
@@ -282,7 +287,7 @@ async function main(): Promise<void> {
   console.log(
     `application / bare window, settled: ${ratio.toFixed(2)} (${verdict} ${BUDGET_RATIO})`,
   );
-  if (!machineHasGpu()) {
+  if (APPLICATION_PAINTS_ON_CPU) {
     const likeForLike = settled(APPLICATION) / settled(BARE_LIKE_THE_APPLICATION);
     console.log(
       `application / bare window painting on the CPU too: ${likeForLike.toFixed(2)} (reported only)`,

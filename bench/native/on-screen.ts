@@ -7,13 +7,13 @@ import { CPU_PAINTING, machineHasGpu, type NativeHarness } from '../../e2e/suppo
 export const BARE_WINDOW = process.env.BARE_WEBVIEW ?? 'build/bench/bare-webview';
 export const PAINT_WATCH = process.env.PAINT_WATCH ?? 'build/bench/paint-watch';
 
-/**
- * What has a bare window paint as the application does on this machine: on
- * the CPU where there is no GPU (host/src/shell/gtk/web_painter.hpp).
- */
-export const AS_THE_APPLICATION_PAINTS: Record<string, string> = machineHasGpu()
-  ? {}
-  : CPU_PAINTING;
+/** Whether the application paints on the CPU here: it does without a GPU (shell/gtk/web_painter.hpp). */
+export const APPLICATION_PAINTS_ON_CPU = !machineHasGpu();
+
+/** What has a bare window paint as the application does on this machine. */
+export const AS_THE_APPLICATION_PAINTS: Record<string, string> = APPLICATION_PAINTS_ON_CPU
+  ? CPU_PAINTING
+  : {};
 
 // The screen's centre shows near-white content: the bare window's page, or the
 // application's card (the loading screen's, centred in the window), which is

@@ -56,6 +56,7 @@ describe('the main window', () => {
 
   it('has WebKit paint on the CPU when the machine has no GPU, and with its own painter otherwise', () => {
     const [[name, value]] = Object.entries(CPU_PAINTING);
+    const expected = machineHasGpu() ? undefined : `${name}=${value}`;
     const webProcesses = processTree(harness.driverPid ?? -1).filter((pid) =>
       readFileSync(`/proc/${pid}/comm`, 'utf8').startsWith('WebKitWebProces'),
     );
@@ -63,7 +64,7 @@ describe('the main window', () => {
     for (const pid of webProcesses) {
       const environment = readFileSync(`/proc/${pid}/environ`, 'utf8').split('\0');
       const painter = environment.find((entry) => entry.startsWith(`${name}=`));
-      expect(painter).toBe(machineHasGpu() ? undefined : `${name}=${value}`);
+      expect(painter).toBe(expected);
     }
   });
 
