@@ -50,15 +50,19 @@ describe('the action list keyed by action', () => {
     // Numbers, labels and the first and last move buttons follow the new order.
     const numbers = cards(page).map((card) => card.querySelector('.step-number')!.textContent);
     expect(numbers).toEqual(cards(page).map((_, index) => String(index + 1)));
-    const [first, last] = [cards(page)[0], cards(page).at(-1)!];
-    expect(first.querySelector<HTMLButtonElement>('[aria-label="Move action up"]')!.disabled).toBe(
-      true,
+    // Only the first card's up and the last card's down are off, the card
+    // that was last before the edit included.
+    const offButtons = cards(page).map((card) =>
+      [...card.querySelectorAll<HTMLButtonElement>('[aria-label^="Move action"]')]
+        .filter((button) => button.disabled)
+        .map((button) => button.getAttribute('aria-label')),
     );
-    expect(
-      first.querySelector<HTMLButtonElement>('[aria-label="Move action down"]')!.disabled,
-    ).toBe(false);
-    expect(last.querySelector<HTMLButtonElement>('[aria-label="Move action down"]')!.disabled).toBe(
-      true,
+    const count = offButtons.length;
+    expect(offButtons).toEqual(
+      offButtons.map((_, index) => [
+        ...(index === 0 ? ['Move action up'] : []),
+        ...(index === count - 1 ? ['Move action down'] : []),
+      ]),
     );
     for (const label of page.root.querySelectorAll<HTMLLabelElement>('.action-card label')) {
       expect(page.root.querySelector(`#${label.htmlFor}`)?.closest('.action-card')).toBe(

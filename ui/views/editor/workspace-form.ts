@@ -2,7 +2,6 @@
 // the variable toolbar, the action cards and the build bar.
 import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
-import { guard } from 'lit-html/directives/guard.js';
 import { repeat } from 'lit-html/directives/repeat.js';
 import type { App } from '../../app/app';
 import { runBuild } from '../../app/build';
@@ -18,8 +17,9 @@ import { nameFieldText, setProjectNameDraft } from '../../app/project';
 import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
-import { actionCardView, problemTextView } from './action-card';
+import { problemTextView } from './action-card';
 import { edited } from './edits';
+import { keptCard } from './kept-card';
 import { buildButton, projectToolbarView } from './project-toolbar';
 
 function labelled(id: string, label: string, help: string) {
@@ -89,16 +89,11 @@ function actionListView(app: App) {
   const actions = app.page.projectActions;
   if (actions.length === 0) return html`<div class="empty-actions">Add an action to begin.</div>`;
   const keys = cardKeys(actions);
-  const last = actions.length - 1;
-  // Every edit replaces the action it changes, so a card whose action, place
-  // and findings are the ones it was drawn with is left as it is.
   return html`<ol class="action-list">${repeat(
     actions,
     (_, index) => keys[index],
     (action, index) =>
-      guard([action, index, index === last, actionProblems(app.page, action.id)], () =>
-        actionCardView(app, action, index, actions.length),
-      ),
+      keptCard(app, action, index, actions.length, actionProblems(app.page, action.id)),
   )}</ol>`;
 }
 
