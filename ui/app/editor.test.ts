@@ -149,6 +149,41 @@ describe('moving and removing actions', () => {
     expect(page.root.querySelector('.workspace-toolbar .pill')?.textContent).toBe('0 actions');
   });
 
+  // A hand-edited file may repeat an id: each card still acts on its own action.
+  const texts = (page: TestPage) => [
+    ...page.root.querySelectorAll<HTMLTextAreaElement>('[data-action-field="text"]'),
+  ];
+  it.each<[string, (page: TestPage) => void, string[]]>([
+    ['removing the second', (page) => cardButtons(page, 1).remove.click(), ['one', 'three']],
+    ['moving the second up', (page) => cardButtons(page, 1).up.click(), ['two', 'one', 'three']],
+    [
+      'moving the second down',
+      (page) => cardButtons(page, 1).down.click(),
+      ['one', 'three', 'two'],
+    ],
+    [
+      'typing into the second',
+      (page) => typeInto(texts(page)[1], 'typed'),
+      ['one', 'typed', 'three'],
+    ],
+    [
+      'typing into the moved one',
+      (page) => {
+        cardButtons(page, 1).down.click();
+        typeInto(texts(page)[2], 'typed');
+      },
+      ['one', 'three', 'typed'],
+    ],
+  ])('acts on the card clicked alone when actions share an id: %s', async (_, edit, expected) => {
+    const page = await startWorkspace({
+      actions: ['one', 'two', 'three'].map((text) => action('x', 'text', { text })),
+    });
+    edit(page);
+    expect(page.app.page.projectActions.map((a) => a.params.text)).toEqual(expected);
+    page.app.screen.render();
+    expect(texts(page).map((field) => field.value)).toEqual(expected);
+  });
+
   it.each([
     [[action('a', 'text')], '1 action', '1 in this shortcut', 1],
     // A kind only an old project file can bring in has no card but counts.

@@ -10,6 +10,7 @@ import {
   findActionDefinition,
   outputVariableField,
   trimWhiteSpace,
+  type ProjectAction,
   type WorkflowSettings,
 } from '../core';
 import { showNotice, type App } from './app';
@@ -38,19 +39,31 @@ export function addAction(app: App, kind: string): void {
   noteProjectChange(page);
 }
 
-export function removeAction(app: App, id: string): void {
+/**
+ * Where the action a card shows is: at the card's place while that holds the
+ * id, else the first action with the id. A file may repeat an id, and an edit
+ * of one card must never reach its twin.
+ */
+function placeOf(actions: readonly ProjectAction[], id: string, place?: number): number {
+  return place !== undefined && actions[place]?.id === id
+    ? place
+    : actions.findIndex((action) => action.id === id);
+}
+
+export function removeAction(app: App, id: string, place?: number): void {
   const page = app.page;
-  if (!page.projectActions.some((action) => action.id === id)) return;
+  const at = placeOf(page.projectActions, id, place);
+  if (at < 0) return;
   recordStep(page);
-  page.projectActions = page.projectActions.filter((action) => action.id !== id);
+  page.projectActions = page.projectActions.filter((_, index) => index !== at);
   recheckProblems(page);
   app.screen.render();
   noteProjectChange(page);
 }
 
-export function moveAction(app: App, id: string, direction: -1 | 1): void {
+export function moveAction(app: App, id: string, direction: -1 | 1, place?: number): void {
   const actions = app.page.projectActions;
-  const from = actions.findIndex((action) => action.id === id);
+  const from = placeOf(actions, id, place);
   const to = from + direction;
   if (from < 0 || to < 0 || to >= actions.length) return;
   const moved = [...actions];
@@ -66,8 +79,14 @@ export function moveAction(app: App, id: string, direction: -1 | 1): void {
  * A field's input. Typing into one text field continues one step; each change
  * of a select field is a step of its own. True when the marks changed.
  */
-export function setActionParam(page: PageState, id: string, key: string, value: string): boolean {
-  const index = page.projectActions.findIndex((candidate) => candidate.id === id);
+export function setActionParam(
+  page: PageState,
+  id: string,
+  key: string,
+  value: string,
+  place?: number,
+): boolean {
+  const index = placeOf(page.projectActions, id, place);
   const action = page.projectActions[index];
   if (!action || action.params[key] === value) return false;
   const field = findActionDefinition(action.kind)?.fields.find((entry) => entry.key === key);

@@ -31,6 +31,8 @@ export function fieldHelp(field: FieldDefinition, description: string): string {
 interface FieldContext {
   app: App;
   action: ProjectAction;
+  /** The card's place: the card is drawn again whenever it changes. */
+  index: number;
   field: FieldDefinition;
   id: string;
   help: string;
@@ -39,8 +41,8 @@ interface FieldContext {
 }
 
 /** Typing stores the value; see edits.ts for when the screen is drawn again. */
-function stored({ app, action, field }: FieldContext) {
-  return edited(app, (value) => setActionParam(app.page, action.id, field.key, value));
+function stored({ app, action, index, field }: FieldContext) {
+  return edited(app, (value) => setActionParam(app.page, action.id, field.key, value, index));
 }
 
 /** "Insert into field" puts the variable into the field clicked last. */
@@ -82,7 +84,7 @@ function fieldView(
   const help = fieldHelp(field, definition.description);
   const sentences = fieldSentences(app.page, action.id, field.key);
   const problemId = sentences.length === 0 ? undefined : `${id}-problem`;
-  const context = { app, action, field, id, help, problemId };
+  const context = { app, action, index, field, id, help, problemId };
   return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
 }
 
@@ -98,5 +100,5 @@ export function actionCardView(app: App, action: ProjectAction, index: number, c
   const fields = definition.fields;
   const problems = actionProblemCountText(app.page, action.id);
   const sentences = cardSentences(app.page, action.id);
-  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p>${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}<div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
+  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p>${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}<div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1, index)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1, index)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id, index)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
 }
