@@ -2,7 +2,8 @@
 // (every edit replaces the action it changes), its place, whether it is the
 // last, and its findings. `guard` does the same through an array of values and
 // a callback made anew for every card at every render; comparing the four
-// values here took a quarter off the render of a 500-card list.
+// values here took a quarter off the list's share of each render with 500
+// cards.
 import { noChange } from 'lit-html';
 import { Directive, directive } from 'lit-html/directive.js';
 import type { App } from '../../app/app';
