@@ -7,7 +7,7 @@
 import { noChange } from 'lit-html';
 import { Directive, directive } from 'lit-html/directive.js';
 import type { App } from '../../app/app';
-import type { Problem } from '../../app/problem-marks';
+import { actionProblems, type Problem } from '../../app/problem-marks';
 import type { ProjectAction } from '../../core';
 import { actionCardView } from './action-card';
 
@@ -17,31 +17,25 @@ class KeptCard extends Directive {
   private last = false;
   private problems: readonly Problem[] | undefined;
 
-  render(
-    app: App,
-    action: ProjectAction,
-    index: number,
-    count: number,
-    problems: readonly Problem[],
-  ) {
+  render(app: App, action: ProjectAction, index: number, count: number) {
     this.action = action;
     this.index = index;
     this.last = index === count - 1;
-    this.problems = problems;
+    this.problems = actionProblems(app.page, action.id);
     return actionCardView(app, action, index, count);
   }
 
   override update(_part: unknown, values: Parameters<KeptCard['render']>) {
-    const [app, action, index, count, problems] = values;
+    const [app, action, index, count] = values;
     if (
       action === this.action &&
       index === this.index &&
       (index === count - 1) === this.last &&
-      problems === this.problems
+      actionProblems(app.page, action.id) === this.problems
     ) {
       return noChange;
     }
-    return this.render(app, action, index, count, problems);
+    return this.render(app, action, index, count);
   }
 }
 

@@ -12,7 +12,7 @@ import {
   setInputType,
   setShowInShareSheet,
 } from '../../app/editor';
-import { actionProblems, projectSentences } from '../../app/problem-marks';
+import { projectSentences } from '../../app/problem-marks';
 import { nameFieldText, setProjectNameDraft } from '../../app/project';
 import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
@@ -92,8 +92,7 @@ function actionListView(app: App) {
   return html`<ol class="action-list">${repeat(
     actions,
     (_, index) => keys[index],
-    (action, index) =>
-      keptCard(app, action, index, actions.length, actionProblems(app.page, action.id)),
+    (action, index) => keptCard(app, action, index, actions.length),
   )}</ol>`;
 }
 
