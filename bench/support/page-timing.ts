@@ -3,9 +3,10 @@
 // evaluate): it receives `args` and returns its figures in milliseconds.
 //
 // A click is timed to the laid-out result: the handler, the re-render and the
-// browser's style and layout, forced by reading a layout value. Paint follows
-// in the next frame, whose wait depends on where in the frame the click fell,
-// so the time to that frame is reported beside it but not budgeted.
+// browser's style and layout, forced by reading a layout value, and to the
+// next frame, where paint follows. Chromium's budgets are to layout, with the
+// frame reported; the real window budgets the frame beside the engine alone
+// making the same change.
 //
 // Medians are of a warmed-up page: the first few renders after loading also
 // pay for compiling the page's code, which a user meets once per start. The
@@ -73,14 +74,25 @@ const WARM_UP_ROUNDS = 5;
  * From the local workspace: imports a project of `args[0]` actions, then
  * adds, moves and removes actions `args[1]` times each, after a warm-up.
  *
+ * Every edit starts from a quiet page, as a user's clicks do: a tenth of a
+ * second after the one before, then two frames. Two frames alone are not
+ * enough after a card leaves the list: the engine still has a frame of its own
+ * to paint, and the next change lands in it early (measured: 5–21 ms to the
+ * next frame, against a steady 17–18 ms from a quiet page). The kind to add
+ * is picked the same way before the click, so the add also pays for the
+ * picker going back to its first option.
+ *
  * Each round also times the engine alone making the same three changes with
- * plain DOM calls (one card's markup inserted at the end, the first card
- * moved below the second, the last card removed) on a copy of the page's own
- * list, put in place of the list for that part of the round: the same styles
- * and the same number of cards, with none of the page's code running. The
- * page's list goes back afterwards, so its state, its elements and their
- * handlers are as they were. Page and engine take turns in every round, so
- * both see the same machine.
+ * plain DOM calls on the page's own list (one card's markup inserted at the
+ * end, the second card moved above the first, the last card removed): the
+ * same styles, the same cards and the same state of the engine, with none of
+ * the page's code running. A copy of the list will not do: a fresh copy lays
+ * out and paints on its own terms (measured: an insert into it reached the
+ * next frame in 6–31 ms, where the same insert into the page's list took
+ * 18–30 ms). Each change is undone right after its frame, node for node, so
+ * the page's elements, their handlers and lit-html's markers are as they
+ * were. Page and engine take turns in every round, so both see the same
+ * machine.
  *
  * Also the browser replacing the whole screen's markup (`fullReplacement`),
  * reported as what a full re-render would cost.
@@ -98,25 +110,35 @@ export const EDIT_TIMINGS = `${HELPERS}
     return { rendered, laidOut, framed: performance.now() - started };
   };
   const settle = async () => { await nextFrame(); await nextFrame(); };
+  const quiet = async () => { await new Promise((resolve) => setTimeout(resolve, 100)); await settle(); };
   const page = { add: [], move: [], remove: [] };
   const engine = { add: [], move: [], remove: [] };
   for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
     document.querySelector('#new-action-kind').value = 'text';
+    await quiet();
     const add = await timeClick(document.querySelector('#add-action-button'));
+    await quiet();
     const move = await timeClick(document.querySelector('[data-move-action][data-direction="1"]'));
+    await quiet();
     const removes = document.querySelectorAll('[data-remove-action]');
     const remove = await timeClick(removes[removes.length - 1]);
+    await quiet();
 
     const list = document.querySelector('.action-list');
-    const copy = list.cloneNode(true);
-    const card = copy.lastElementChild.outerHTML;
-    list.replaceWith(copy);
-    await settle();
-    const engineAdd = await timeChange(() => copy.insertAdjacentHTML('beforeend', card));
-    const engineMove = await timeChange(() => copy.insertBefore(copy.children[1], copy.children[0]));
-    const engineRemove = await timeChange(() => copy.lastElementChild.remove());
-    copy.replaceWith(list);
-    await settle();
+    const card = list.lastElementChild.outerHTML;
+    const engineAdd = await timeChange(() => list.insertAdjacentHTML('beforeend', card));
+    list.lastElementChild.remove();
+    await quiet();
+    const [first, second] = list.children;
+    const secondNext = second.nextSibling;
+    const engineMove = await timeChange(() => list.insertBefore(second, first));
+    list.insertBefore(second, secondNext);
+    await quiet();
+    const last = list.lastElementChild;
+    const lastNext = last.nextSibling;
+    const engineRemove = await timeChange(() => last.remove());
+    list.insertBefore(last, lastNext);
+    await quiet();
     if (run < ${WARM_UP_ROUNDS}) continue;
     page.add.push(add);
     page.move.push(move);
