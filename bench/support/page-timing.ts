@@ -42,15 +42,16 @@ const HELPERS = `
       await new Promise((r) => setTimeout(r, 5));
     }
   };
-  const timeClick = async (element) => {
+  const timeChange = async (change) => {
     const started = performance.now();
-    element.click();
+    change();
     const rendered = performance.now() - started;
     void document.body.offsetHeight;
     const laidOut = performance.now() - started;
     await nextFrame();
     return { rendered, laidOut, framed: performance.now() - started };
   };
+  const timeClick = (element) => timeChange(() => element.click());
   // The notice may be kept with only its text changed, so each import gets a
   // name of its own, and the wait is for the notice that names it.
   const importText = async (text) => {
@@ -100,17 +101,15 @@ const WARM_UP_ROUNDS = 5;
 export const EDIT_TIMINGS = `${HELPERS}
   const [projectText, runs] = args;
   await importText(projectText);
-  const timeChange = async (change) => {
-    const started = performance.now();
-    change();
-    const rendered = performance.now() - started;
-    void document.body.offsetHeight;
-    const laidOut = performance.now() - started;
-    await nextFrame();
-    return { rendered, laidOut, framed: performance.now() - started };
-  };
   const settle = async () => { await nextFrame(); await nextFrame(); };
   const quiet = async () => { await new Promise((resolve) => setTimeout(resolve, 100)); await settle(); };
+  // The engine alone's change, timed, then undone before the next edit.
+  const timeUndone = async (change, undo) => {
+    const timing = await timeChange(change);
+    undo();
+    await quiet();
+    return timing;
+  };
   const page = { add: [], move: [], remove: [] };
   const engine = { add: [], move: [], remove: [] };
   for (let run = 0; run < runs + ${WARM_UP_ROUNDS}; run += 1) {
@@ -126,19 +125,22 @@ export const EDIT_TIMINGS = `${HELPERS}
 
     const list = document.querySelector('.action-list');
     const card = list.lastElementChild.outerHTML;
-    const engineAdd = await timeChange(() => list.insertAdjacentHTML('beforeend', card));
-    list.lastElementChild.remove();
-    await quiet();
+    const engineAdd = await timeUndone(
+      () => list.insertAdjacentHTML('beforeend', card),
+      () => list.lastElementChild.remove(),
+    );
     const [first, second] = list.children;
     const secondNext = second.nextSibling;
-    const engineMove = await timeChange(() => list.insertBefore(second, first));
-    list.insertBefore(second, secondNext);
-    await quiet();
+    const engineMove = await timeUndone(
+      () => list.insertBefore(second, first),
+      () => list.insertBefore(second, secondNext),
+    );
     const last = list.lastElementChild;
     const lastNext = last.nextSibling;
-    const engineRemove = await timeChange(() => last.remove());
-    list.insertBefore(last, lastNext);
-    await quiet();
+    const engineRemove = await timeUndone(
+      () => last.remove(),
+      () => list.insertBefore(last, lastNext),
+    );
     if (run < ${WARM_UP_ROUNDS}) continue;
     page.add.push(add);
     page.move.push(move);
