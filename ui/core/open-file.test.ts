@@ -296,8 +296,11 @@ describe('real files made with Apple’s Shortcuts app', () => {
   const samples = '../shared/shortcut-samples';
   const files = readdirSync(samples).filter((name) => name.endsWith('.shortcut'));
 
+  // The samples' README lists every file in its table; the folder must hold exactly those.
   it('are all there', () => {
-    expect(files).toHaveLength(10);
+    const listed = [...readFileSync(join(samples, 'README.md'), 'utf8').matchAll(/^\| ([^|]+\.shortcut) \|/gm)];
+    expect(listed.length).toBeGreaterThan(0);
+    expect([...files].sort()).toEqual(listed.map((match) => match[1]).sort());
   });
 
   it.each(files)('%s opens with what it holds or is refused with a sentence', (file) => {
