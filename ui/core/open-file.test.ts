@@ -316,7 +316,8 @@ describe('real files made with Apple’s Shortcuts app', () => {
     for (const { kind } of opened.project.actions) expect(findActionDefinition(kind)).toBeDefined();
     const positions = opened.leftOut.map((a) => a.position);
     expect(positions).toEqual([...new Set(positions)].sort((a, b) => a - b));
-    for (const { identifier } of opened.leftOut) expect(identifier).toMatch(/^is\.workflow\./);
+    // Actions of other apps carry their own reverse-DNS identifiers, not only is.workflow.…
+    for (const { identifier } of opened.leftOut) expect(identifier).toMatch(/^[\w-]+(\.[\w-]+)+$/);
     expect(() => compileWorkflow(opened.project)).not.toThrow();
   });
 
