@@ -8,7 +8,7 @@ import {
   type ProjectDocument,
   type WorkflowSettings,
 } from '../../ui/core/index';
-import { everyKindProject } from '../../ui/core/validate-fixtures';
+import { everyKindProject } from '../../ui/core/validate/fixtures';
 
 const shared: WorkflowSettings = {
   inputType: 'Text',

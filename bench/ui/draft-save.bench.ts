@@ -3,9 +3,9 @@
 // script sends `JSON.stringify({ id, message })`). Typing saves at most once
 // per pause, so this is paid once per word, not per key.
 import { bench, describe } from 'vitest';
-import { draftText } from '../../ui/app/draft-format';
+import { draftText } from '../../ui/app/project/draft-format';
 import { initialPageState } from '../../ui/app/state';
-import { everyKindProject } from '../../ui/core/validate-fixtures';
+import { everyKindProject } from '../../ui/core/validate/fixtures';
 
 const page = initialPageState();
 page.projectActions = everyKindProject(500).actions;

@@ -1,9 +1,9 @@
 // What an edit costs on the page's thread while a build's marks are live:
 // checking the 500-action project again and moving the marks.
 import { bench, describe } from 'vitest';
-import { recheckProblems } from '../../ui/app/problem-marks';
+import { recheckProblems } from '../../ui/app/problems/marks';
 import { initialPageState, type PageState } from '../../ui/app/state';
-import { everyKindProject } from '../../ui/core/validate-fixtures';
+import { everyKindProject } from '../../ui/core/validate/fixtures';
 
 /** A page after a build found problems, holding a valid project of `count` actions. */
 function livePage(): PageState {

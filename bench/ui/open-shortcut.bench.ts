@@ -2,7 +2,7 @@
 // (budget 20 ms, in check-budgets.ts), beside JSON.parse of the same project's file.
 import { bench, describe } from 'vitest';
 import { compileWorkflow, openImportedFile, serializeProject } from '../../ui/core/index';
-import { everyKindProject } from '../../ui/core/validate-fixtures';
+import { everyKindProject } from '../../ui/core/validate/fixtures';
 import { binaryPlistOf } from '../../ui/testing/plistutil';
 
 const project = everyKindProject(500, {

@@ -1,7 +1,7 @@
 // Reading and writing a project file as large as the host accepts (2,000,000 bytes).
 import { bench, describe } from 'vitest';
 import { parseProject, serializeProject, type ProjectDocument } from '../../ui/core/index';
-import { everyKindProject } from '../../ui/core/validate-fixtures';
+import { everyKindProject } from '../../ui/core/validate/fixtures';
 
 const FILE_LIMIT_BYTES = 2_000_000;
 const shared = { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] };

@@ -3,7 +3,7 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { numberUuids } from '../../ui/core/shortcut-fixtures';
+import { numberUuids } from '../../ui/core/shortcut-file/fixtures';
 import { nextNotice as nextNoticeOf } from '../support/page-driver';
 import { expectPhoneLinkServes } from '../support/phone-link-checks';
 import { shown } from '../support/webdriver';

@@ -3,7 +3,7 @@
 import { execFile } from 'node:child_process';
 import { promisify } from 'node:util';
 import { describe, expect, it } from 'vitest';
-import { qrShape } from '../../ui/app/qr-code';
+import { qrShape } from '../../ui/app/builds/qr-code';
 import { readQrCode, readQrCodes } from './qr-reader';
 
 const run = promisify(execFile);

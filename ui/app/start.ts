@@ -2,10 +2,10 @@
 import { trackOncePerVersion } from '../cloud/analytics';
 import { createCloudClient, type CloudClient } from '../cloud/client';
 import { showState, type App, type Screen } from './app';
-import { restoreDraft } from './draft-restore';
-import { chooseDraftStore, type DraftStore } from './draft-store';
+import { restoreDraft } from './project/draft-restore';
+import { chooseDraftStore, type DraftStore } from './project/draft-store';
 import { errorText } from './error-text';
-import { listenToAuthChanges, setUpDeepLinks, startApp } from './session';
+import { listenToAuthChanges, setUpDeepLinks, startApp } from './session/session';
 import { initialPageState } from './state';
 
 /** What draws the page; the views supply it, so this folder holds no markup. */

@@ -9,9 +9,9 @@ import {
 } from '../core';
 import type { BuildSummary } from '../cloud/builds';
 import { OPENING_MESSAGE } from '../identity';
-import { NO_PROBLEMS, type ProblemMarks } from './problem-marks';
-import { idleDraftSaving, type DraftSaving } from './draft-saving';
-import { emptyHistory, type ProjectHistory } from './history-steps';
+import { NO_PROBLEMS, type ProblemMarks } from './problems/marks';
+import { idleDraftSaving, type DraftSaving } from './project/draft-saving';
+import { emptyHistory, type ProjectHistory } from './project/history-steps';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
 export interface LocalSession {
@@ -43,7 +43,7 @@ export type UiState =
       message?: string;
       warning?: string;
       error?: string;
-      /** A failed build's `error` in lines; see problem-notice.ts. */
+      /** A failed build's `error` in lines; see problems/notice.ts. */
       errorLines?: ErrorLines;
     }
   | { kind: 'error'; message: string };
@@ -144,7 +144,7 @@ export interface PageState {
   localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
-  /** The findings marked on the fields and cards; see problem-marks.ts. */
+  /** The findings marked on the fields and cards; see problems/marks.ts. */
   problems: ProblemMarks;
   /** A build found problems, so every edit checks the project again. */
   marksLive: boolean;

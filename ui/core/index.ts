@@ -23,16 +23,16 @@ export {
   outputVariableField,
   type ActionKind,
   type FieldKey,
-} from './catalogue';
-export { numberText } from './number-text';
+} from './catalogue/catalogue';
+export { numberText } from './text/number-text';
 export {
   trimWhiteSpace,
   isBlank,
   findVariableTokens,
   isVariableName,
   type VariableToken,
-} from './encoding-text';
-export { derivedUuid } from './encoding-uuid';
+} from './text/text';
+export { derivedUuid } from './compile/uuid';
 export {
   escapeXml,
   stringEntry,
@@ -42,11 +42,11 @@ export {
   shortcutInputAttachment,
   actionElement,
   pairWithSetVariable,
-} from './encoding';
-export { compileAction } from './compile-action';
-export { headerDictionary, jsonBodyDictionary } from './compile-http';
-export { healthTypeFilter } from './compile-health';
-export { compileWorkflow } from './workflow';
+} from './compile/encoding';
+export { compileAction } from './compile/action';
+export { headerDictionary, jsonBodyDictionary } from './compile/http';
+export { healthTypeFilter } from './compile/health';
+export { compileWorkflow } from './compile/workflow';
 export {
   validateProject,
   checkProject,
@@ -54,17 +54,17 @@ export {
   findingText,
   type ValidationReport,
   type ValidationFinding,
-} from './validate';
-export { buildFindings } from './validate-live';
-export { parseProject, MAX_PROJECT_ACTIONS } from './project-format';
-export { migrateProjectV1, type ProjectDocumentV1 } from './project-format-v1';
-export { serializeProject } from './project-format-serialize';
-export { sanitizeFileName } from './sanitize-file-name';
+} from './validate/validate';
+export { buildFindings } from './validate/live';
+export { parseProject, MAX_PROJECT_ACTIONS } from './project-file/format';
+export { migrateProjectV1, type ProjectDocumentV1 } from './project-file/v1';
+export { serializeProject } from './project-file/serialize';
+export { sanitizeFileName } from './text/file-name';
 export {
   openImportedFile,
   shortcutProjectName,
   SIGNED_SHORTCUT,
   IMPORT_SIZE_LIMIT,
   IMPORT_TOO_LARGE,
-} from './open-file';
-export { NOT_A_SHORTCUT, type OpenedShortcut, type LeftOutAction } from './shortcut-reader';
+} from './shortcut-file/open-file';
+export { NOT_A_SHORTCUT, type OpenedShortcut, type LeftOutAction } from './shortcut-file/reader';

@@ -1,6 +1,6 @@
 // Starts the real page (state, operations and views) in the test's DOM.
 import type { App } from '../app/app';
-import { stopDraftSaving } from '../app/draft-saving';
+import { stopDraftSaving } from '../app/project/draft-saving';
 import { startPage } from '../app/start';
 import { createScreen } from '../views/render';
 import { FakeCloud, settle } from './fake-cloud';

@@ -1,7 +1,7 @@
 // The modal shown after a sign-in link was mailed; only "Got it" closes it.
 import { html } from 'lit-html';
 import type { App } from '../app/app';
-import { closeEmailDialog } from '../app/transitions';
+import { closeEmailDialog } from '../app/session/transitions';
 import { SIGN_IN_SENDER } from '../settings';
 
 export function emailDialogView(app: App, sender = SIGN_IN_SENDER) {

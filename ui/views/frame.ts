@@ -1,8 +1,8 @@
 // The frame around every screen: the brand header and the footer.
 import { html, nothing, type TemplateResult } from 'lit-html';
 import type { App } from '../app/app';
-import { openFeedbackPage } from '../app/feedback';
-import { toggleAnalytics } from '../app/transitions';
+import { openFeedbackPage } from '../app/session/feedback';
+import { toggleAnalytics } from '../app/session/transitions';
 import { analyticsEnabled } from '../cloud/analytics';
 import { APP_VERSION, PRODUCT_NAME } from '../identity';
 import { emailDialogView } from './email-dialog';

@@ -1,7 +1,7 @@
 // Notices (success, warning, error) and bringing one into view.
 import { html, nothing } from 'lit-html';
 import type { App } from '../app/app';
-import { noticeLines, showAllProblems } from '../app/problem-notice';
+import { noticeLines, showAllProblems } from '../app/problems/notice';
 import type { UiState } from '../app/state';
 
 export type NoticeKind = 'success' | 'warning' | 'error';

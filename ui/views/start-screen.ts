@@ -3,8 +3,8 @@ import { html, nothing } from 'lit-html';
 import { keyed } from 'lit-html/directives/keyed.js';
 import { live } from 'lit-html/directives/live.js';
 import { isBusy, type App } from '../app/app';
-import { signInWithEmailLink, signInWithPasswordForm } from '../app/sign-in';
-import { openLocalWorkspace } from '../app/transitions';
+import { signInWithEmailLink, signInWithPasswordForm } from '../app/session/sign-in';
+import { openLocalWorkspace } from '../app/session/transitions';
 import { PRODUCT_NAME } from '../identity';
 import { noticeView } from './notices';
 

@@ -3,7 +3,7 @@ import { describe, expect, it } from 'vitest';
 import { fakeSession } from '../testing/fake-cloud';
 import { startTestPage } from '../testing/start-test-page';
 import { fieldOf, nameField, notices, startWorkspace } from '../testing/workspace-page';
-import { applyImportedFile } from '../app/project-files';
+import { applyImportedFile } from '../app/files/project-files';
 
 const HOSTILE = `<img src=x onerror="alert(1)">'&"`;
 

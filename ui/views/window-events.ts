@@ -2,10 +2,10 @@
 // redo, F8 and Shift+F8 to the next and previous field a build marked, and
 // files dropped onto it.
 import type { App } from '../app/app';
-import { redo, undo } from '../app/history';
+import { redo, undo } from '../app/project/history';
 import { modalOpen } from '../app/modal';
-import { adjacentMarkedElement } from '../app/problem-navigation';
-import { openDroppedFiles, showFileDragOver } from '../app/project-files';
+import { adjacentMarkedElement } from '../app/problems/navigation';
+import { openDroppedFiles, showFileDragOver } from '../app/files/project-files';
 import { markedFields } from './notices';
 
 function carriesFiles(event: DragEvent): boolean {

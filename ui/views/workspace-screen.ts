@@ -2,9 +2,9 @@
 import { html, nothing } from 'lit-html';
 import { keyed } from 'lit-html/directives/keyed.js';
 import type { App } from '../app/app';
-import { signOutOrLeave } from '../app/sign-in';
+import { signOutOrLeave } from '../app/session/sign-in';
 import type { UiState } from '../app/state';
-import { leaveLocalWorkspaceToSignIn } from '../app/transitions';
+import { leaveLocalWorkspaceToSignIn } from '../app/session/transitions';
 import { buildListView, deleteBuildDialogView } from './editor/build-list';
 import { phoneLinkPanelView } from './editor/phone-link-panel';
 import { workspaceFormView } from './editor/workspace-form';

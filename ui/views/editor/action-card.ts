@@ -4,9 +4,9 @@
 import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import type { App } from '../../app/app';
-import { moveAction, removeAction, setActionParam } from '../../app/editor';
-import { commitFieldEdit } from '../../app/history';
-import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problem-marks';
+import { moveAction, removeAction, setActionParam } from '../../app/project/editor';
+import { commitFieldEdit } from '../../app/project/history';
+import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problems/marks';
 import type { FieldElement } from '../../app/state';
 import {
   findActionDefinition,

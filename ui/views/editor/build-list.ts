@@ -9,9 +9,9 @@ import {
   keepBuild,
   showMoreBuilds,
   visibleBuildList,
-} from '../../app/build-list';
-import { appleActionCountText, buildSizeText, buildTimeText } from '../../app/build-texts';
-import { showBuildQrCode } from '../../app/phone-link';
+} from '../../app/builds/build-list';
+import { appleActionCountText, buildSizeText, buildTimeText } from '../../app/builds/build-texts';
+import { showBuildQrCode } from '../../app/builds/phone-link';
 import type { BuildSummary } from '../../cloud/builds';
 
 function buildItemView(app: App, build: BuildSummary) {

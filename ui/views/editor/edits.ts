@@ -2,7 +2,7 @@
 // shows what was typed. The screen is drawn again only when the edit changed
 // what else it shows: a build's marks, or whether undo and redo are offered.
 import type { App } from '../../app/app';
-import { historyOffer } from '../../app/history';
+import { historyOffer } from '../../app/project/history';
 import type { FieldElement } from '../../app/state';
 
 /** `edit` takes the field's value and says whether it changed a build's marks. */

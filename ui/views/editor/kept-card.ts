@@ -7,7 +7,7 @@
 import { noChange } from 'lit-html';
 import { Directive, directive } from 'lit-html/directive.js';
 import type { App } from '../../app/app';
-import { actionProblems, type Problem } from '../../app/problem-marks';
+import { actionProblems, type Problem } from '../../app/problems/marks';
 import type { ProjectAction } from '../../core';
 import { actionCardView } from './action-card';
 

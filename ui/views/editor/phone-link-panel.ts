@@ -2,9 +2,9 @@
 // holds, "Copy link", and until when the link works.
 import { html, nothing, svg } from 'lit-html';
 import type { App } from '../../app/app';
-import { linkExpiryText } from '../../app/build-texts';
-import { copyPhoneLink, visiblePhoneLink } from '../../app/phone-link';
-import { qrShape } from '../../app/qr-code';
+import { linkExpiryText } from '../../app/builds/build-texts';
+import { copyPhoneLink, visiblePhoneLink } from '../../app/builds/phone-link';
+import { qrShape } from '../../app/builds/qr-code';
 
 /** Pixels per module, and the least width a camera reads from a screen at a glance. */
 const MODULE_PIXELS = 4;

@@ -1,15 +1,15 @@
 // The three numbered steps above the form: files, build, cloud backup.
 import { html, nothing, type TemplateResult } from 'lit-html';
 import { isBusy, type App } from '../../app/app';
-import { backUpProject } from '../../app/cloud-backup';
+import { backUpProject } from '../../app/files/cloud-backup';
 import {
   exportProject,
   IMPORT_FILTER,
   importProject,
   importProjectFile,
-} from '../../app/project-files';
-import { canRedo, canUndo, redo, undo } from '../../app/history';
-import { newProject } from '../../app/project-replace';
+} from '../../app/files/project-files';
+import { canRedo, canUndo, redo, undo } from '../../app/project/history';
+import { newProject } from '../../app/project/project-replace';
 import type { BuildMode, BusyButton } from '../../app/state';
 
 export function actionCountText(count: number): string {

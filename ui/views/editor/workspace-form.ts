@@ -4,16 +4,16 @@ import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import { repeat } from 'lit-html/directives/repeat.js';
 import type { App } from '../../app/app';
-import { runBuild } from '../../app/build';
+import { runBuild } from '../../app/builds/build';
 import {
   addAction,
   definedVariables,
   insertVariable,
   setInputType,
   setShowInShareSheet,
-} from '../../app/editor';
-import { projectSentences } from '../../app/problem-marks';
-import { nameFieldText, setProjectNameDraft } from '../../app/project';
+} from '../../app/project/editor';
+import { projectSentences } from '../../app/problems/marks';
+import { nameFieldText, setProjectNameDraft } from '../../app/project/project';
 import type { BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';

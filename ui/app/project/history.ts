@@ -1,0 +1,57 @@
+// Undo and redo of the project's steps (see history-steps.ts).
+import type { App } from '../app';
+import { noteProjectChange } from './draft-saving';
+import { commitProjectName, hasPendingName } from './project';
+import { applySnapshot, takeSnapshot, type ProjectSnapshot } from './project-snapshot';
+import type { PageState } from '../state';
+
+/** The field being typed into lost focus: its step is complete. */
+export function commitFieldEdit(app: App): void {
+  app.page.history.openEdit = undefined;
+}
+
+export function canUndo(page: PageState): boolean {
+  return page.history.past.length > 0 || hasPendingName(page);
+}
+
+export function canRedo(page: PageState): boolean {
+  return page.history.future.length > 0;
+}
+
+export function undo(app: App): void {
+  step(app, 'past', 'future');
+}
+
+export function redo(app: App): void {
+  step(app, 'future', 'past');
+}
+
+/**
+ * Takes the project from one stack, keeping what it replaces on the other.
+ * The stacks are read after settling, which may record a step of its own.
+ */
+function step(app: App, from: 'past' | 'future', to: 'past' | 'future'): void {
+  settle(app);
+  const history = app.page.history;
+  const taken = history[from].pop();
+  if (!taken) return;
+  history[to].push(takeSnapshot(app.page));
+  show(app, taken);
+}
+
+/** Completes the open field step and takes a typed name, as leaving the fields would. */
+function settle(app: App): void {
+  commitFieldEdit(app);
+  commitProjectName(app);
+}
+
+function show(app: App, snapshot: ProjectSnapshot): void {
+  applySnapshot(app.page, snapshot);
+  app.screen.render();
+  noteProjectChange(app.page);
+}
+
+/** Whether undo and redo are offered; a change of it must show on the buttons. */
+export function historyOffer(page: PageState): string {
+  return `${canUndo(page)} ${canRedo(page)}`;
+}

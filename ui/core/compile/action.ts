@@ -1,0 +1,172 @@
+// Compiling one project action into the Apple actions that carry it out.
+// The compiler trims nothing and judges nothing; it fails only where it
+// cannot write text at all.
+
+import { healthTypeFilter } from './health';
+import { httpRequestParameters } from './http';
+import { optionalParam, requiredParam } from './params';
+import { compileShortcutInput } from './shortcut-input';
+import {
+  actionElement,
+  inputEntry,
+  pairWithSetVariable,
+  stringEntry,
+  textEntry,
+  textValue,
+} from './encoding';
+import { splitLines } from '../text/text';
+import { derivedUuid } from './uuid';
+import type { ActionKind } from '../catalogue/catalogue';
+import type { ProjectAction, WorkflowSettings } from '../types';
+
+type Compiler = (action: ProjectAction, settings: WorkflowSettings | undefined) => string;
+
+/** The action's own UUID entry. */
+function uuid(action: ProjectAction): string {
+  return stringEntry('UUID', derivedUuid(action.id));
+}
+
+/** A single Apple action that carries the action's UUID after its parameters. */
+function single(identifier: string, parameters: (action: ProjectAction) => string): Compiler {
+  return (action) => actionElement(identifier, parameters(action) + uuid(action));
+}
+
+/** An Apple action whose result a Set Variable action stores under `variableField`. */
+function paired(
+  identifier: string,
+  parameters: (action: ProjectAction) => string,
+  variableField = 'saveAs',
+): Compiler {
+  return (action) => {
+    const text = parameters(action);
+    return pairWithSetVariable(action, identifier, text, requiredParam(action, variableField));
+  };
+}
+
+const FALSE = '<false/>';
+const TRUE = '<true/>';
+
+/** One list item per non-empty line; lines are kept as typed, spaces included. */
+function listItems(items: string): string {
+  let written = '';
+  for (const line of splitLines(items)) {
+    if (line !== '')
+      written += `<dict><key>WFItemType</key><integer>0</integer><key>WFValue</key>${textValue(line)}</dict>`;
+  }
+  return `<key>WFItems</key><array>${written}</array>`;
+}
+
+function askParameters(action: ProjectAction): string {
+  const defaultAnswer = optionalParam(action, 'defaultValue');
+  return (
+    textEntry('WFAskActionPrompt', requiredParam(action, 'prompt')) +
+    stringEntry('WFInputType', optionalParam(action, 'inputType') || 'Text') +
+    (defaultAnswer ? textEntry('WFAskActionDefaultAnswer', defaultAnswer) : '')
+  );
+}
+
+function formatDateParameters(action: ProjectAction): string {
+  const format = requiredParam(action, 'format');
+  return (
+    inputEntry('WFDate', requiredParam(action, 'date')) +
+    stringEntry('WFDateFormatStyle', format) +
+    stringEntry('WFTimeFormatStyle', 'None') +
+    (format === 'Custom' ? stringEntry('WFDateFormat', requiredParam(action, 'custom')) : '')
+  );
+}
+
+const extractText = paired('is.workflow.actions.extracttextfromimage', () => '');
+
+const compilers = {
+  'capture-screen-text': (action, settings) =>
+    actionElement('is.workflow.actions.takescreenshot', '') + extractText(action, settings),
+  'shortcut-input': compileShortcutInput,
+  text: single('is.workflow.actions.gettext', (a) =>
+    textEntry('WFTextActionText', requiredParam(a, 'text')),
+  ),
+  'show-result': single('is.workflow.actions.showresult', (a) =>
+    textEntry('WFShowResultActionText', requiredParam(a, 'text')),
+  ),
+  'ask-input': paired('is.workflow.actions.ask', askParameters),
+  'set-variable': paired(
+    'is.workflow.actions.gettext',
+    (a) => textEntry('WFTextActionText', requiredParam(a, 'value')),
+    'name',
+  ),
+  'open-url': single(
+    'is.workflow.actions.openurl',
+    (a) => inputEntry('WFInput', requiredParam(a, 'url')) + `<key>Show-WFInput</key>${TRUE}`,
+  ),
+  'clipboard-set': single(
+    'is.workflow.actions.setclipboard',
+    (a) => inputEntry('WFInput', requiredParam(a, 'text')) + `<key>WFLocalOnly</key>${FALSE}`,
+  ),
+  'clipboard-get': paired('is.workflow.actions.getclipboard', () => ''),
+  notification: single(
+    'is.workflow.actions.notification',
+    (a) =>
+      textEntry('WFNotificationActionTitle', requiredParam(a, 'title')) +
+      textEntry('WFNotificationActionBody', requiredParam(a, 'body')),
+  ),
+  // Braces in a comment are literal text, so no token processing.
+  comment: single('is.workflow.actions.comment', (a) =>
+    stringEntry('WFCommentActionText', requiredParam(a, 'text')),
+  ),
+  wait: single('is.workflow.actions.delay', (a) =>
+    textEntry('WFDelayTime', requiredParam(a, 'seconds')),
+  ),
+  'current-date': paired('is.workflow.actions.date', () =>
+    stringEntry('WFDateActionMode', 'Current Date'),
+  ),
+  share: single('is.workflow.actions.share', (a) =>
+    inputEntry('WFInput', requiredParam(a, 'content')),
+  ),
+  list: paired('is.workflow.actions.list', (a) => listItems(requiredParam(a, 'items'))),
+  'choose-list': paired(
+    'is.workflow.actions.choosefromlist',
+    (a) =>
+      inputEntry('WFInput', requiredParam(a, 'list')) +
+      textEntry('WFChooseFromListActionPrompt', requiredParam(a, 'prompt')) +
+      `<key>WFChooseFromListActionSelectMultiple</key>${FALSE}<key>WFChooseFromListActionSelectAll</key>${FALSE}`,
+  ),
+  'download-url': paired(
+    'is.workflow.actions.downloadurl',
+    (a) => textEntry('WFURL', requiredParam(a, 'url')) + stringEntry('WFHTTPMethod', 'GET'),
+  ),
+  'http-request': paired('is.workflow.actions.downloadurl', httpRequestParameters),
+  'select-file': paired(
+    'is.workflow.actions.file.select',
+    (a) =>
+      `<key>SelectMultiple</key>${optionalParam(a, 'multiple') === 'Multiple files' ? TRUE : FALSE}`,
+  ),
+  'format-date': paired('is.workflow.actions.format.date', formatDateParameters),
+  'find-health-samples': paired(
+    'is.workflow.actions.filter.health.quantity',
+    (a) =>
+      healthTypeFilter(requiredParam(a, 'sampleType')) +
+      `<key>WFContentItemLimitEnabled</key>${FALSE}`,
+  ),
+  'health-sample-detail': paired(
+    'is.workflow.actions.properties.health.quantity',
+    (a) =>
+      stringEntry('WFContentItemPropertyName', requiredParam(a, 'detail')) +
+      inputEntry('WFInput', requiredParam(a, 'samples')),
+  ),
+} satisfies Record<ActionKind, Compiler>;
+
+// A map, so that a kind such as "toString" finds nothing inherited.
+const compilersByKind = new Map<string, Compiler>(Object.entries(compilers));
+
+/**
+ * The Apple action dictionaries of one project action, joined with nothing
+ * between them. `settings` decides whether Shortcut Input gets its Share
+ * Sheet fallback.
+ */
+export function compileAction(action: ProjectAction, settings?: WorkflowSettings): string {
+  const compile = compilersByKind.get(action.kind);
+  if (!compile) throw new Error(`Unsupported action: ${action.kind}`);
+  // Imported files may hold any id; the derived UUIDs need text.
+  if (typeof action.id !== 'string')
+    throw new Error(`An action of kind “${action.kind}” has an id that is not text.`);
+  return compile(action, settings);
+}

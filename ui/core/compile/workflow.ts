@@ -1,0 +1,51 @@
+// Wrapping the compiled actions in the workflow document.
+
+import type { ActionKind } from '../catalogue/catalogue';
+import { compileAction } from './action';
+import type { ProjectDocument } from '../types';
+
+const XML_DECLARATION = '<?xml version="1.0" encoding="UTF-8"?>';
+const DOCUMENT_TYPE =
+  '<!DOCTYPE plist PUBLIC "-//Apple//DTD PLIST 1.0//EN" "http://www.apple.com/DTDs/PropertyList-1.0.dtd">';
+
+/**
+ * The property-list text of the whole project. Each project action's Apple
+ * actions sit on one line, so line feeds separate project actions only. The
+ * project's name is not part of the document.
+ */
+export function compileWorkflow(project: ProjectDocument): string {
+  const settings = project.workflow;
+  const types =
+    settings?.showInShareSheet === true
+      ? '<string>ActionExtension</string>'
+      : '<string>Watch</string><string>WFWorkflowTypeShowInSearch</string>';
+  const inputClasses = settings?.inputType === 'Text' ? '<string>WFStringContentItem</string>' : '';
+  const usesShortcutInput = project.actions.some(
+    (action) => action.kind === ('shortcut-input' satisfies ActionKind),
+  );
+  const head = `${XML_DECLARATION}\n${DOCUMENT_TYPE}\n<plist version="1.0"><dict><key>WFWorkflowActions</key><array>`;
+  // Top-level keys stand in ascending order, as Apple writes them.
+  const tail =
+    '</array>' +
+    '<key>WFWorkflowClientRelease</key><string>22.1</string>' +
+    '<key>WFWorkflowClientVersion</key><string>3107.0.8.2</string>' +
+    `<key>WFWorkflowHasShortcutInputVariables</key>${usesShortcutInput ? '<true/>' : '<false/>'}` +
+    '<key>WFWorkflowIcon</key><dict><key>WFWorkflowIconGlyphNumber</key><integer>59511</integer>' +
+    '<key>WFWorkflowIconStartColor</key><integer>4282601983</integer></dict>' +
+    '<key>WFWorkflowImportQuestions</key><array/>' +
+    `<key>WFWorkflowInputContentItemClasses</key><array>${inputClasses}</array>` +
+    '<key>WFWorkflowMinimumClientVersion</key><integer>900</integer>' +
+    '<key>WFWorkflowMinimumClientVersionString</key><string>900</string>' +
+    '<key>WFWorkflowOutputContentItemClasses</key><array/>' +
+    `<key>WFWorkflowTypes</key><array>${types}</array>` +
+    '</dict></plist>';
+  // One join copies every action's many small parts once into one flat text,
+  // which the validator reads and the build writes out as it is.
+  const parts = [head];
+  for (const action of project.actions) {
+    if (parts.length > 1) parts.push('\n');
+    parts.push(compileAction(action, settings));
+  }
+  parts.push(tail);
+  return parts.join('');
+}

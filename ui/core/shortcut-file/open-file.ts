@@ -1,0 +1,61 @@
+// Opening a file chosen for import: a project file or a shortcut, told apart
+// by its content rather than its name.
+import { DEFAULT_PROJECT_NAME } from '../catalogue/catalogue';
+import { isBinaryPlist, NotAPropertyList, readBinaryPlist, readXmlPlist } from '../plist/read';
+import { parseProject } from '../project-file/format';
+import { readShortcut, type OpenedShortcut } from './reader';
+
+export const SIGNED_SHORTCUT =
+  'This shortcut is signed, and Flowkiln opens unsigned shortcuts only. Open the unsigned file it was built from, or a Flowkiln project file.';
+
+/** The largest file import opens, in bytes, as the host's project read allows. */
+export const IMPORT_SIZE_LIMIT = 2_000_000;
+export const IMPORT_TOO_LARGE = 'The selected project is too large.';
+
+const SIGNED_MAGIC = [0x41, 0x45, 0x41, 0x31]; // "AEA1": an Apple Encrypted Archive
+
+// Extensions a shortcut's file name may end in; each is taken off the project's name.
+const SHORTCUT_EXTENSIONS = /(\.(shortcut|plist|unsigned|signed|bplist|xml))+$/i;
+
+/** "Morning Routine.unsigned.shortcut" gives "Morning Routine". */
+export function shortcutProjectName(fileName: string): string {
+  const base = fileName.slice(Math.max(fileName.lastIndexOf('/'), fileName.lastIndexOf('\\')) + 1);
+  const name = base.replace(SHORTCUT_EXTENSIONS, '');
+  return name === '' ? DEFAULT_PROJECT_NAME : name;
+}
+
+function startsWith(bytes: Uint8Array, magic: readonly number[]): boolean {
+  return bytes.length >= magic.length && magic.every((byte, i) => bytes[i] === byte);
+}
+
+function projectFile(text: string): OpenedShortcut {
+  return { project: parseProject(text), leftOut: [], tokenised: false };
+}
+
+/**
+ * The project of a file's content: a signed shortcut is refused, a property
+ * list must be a shortcut, and anything else is read as a project file, whose
+ * reader gives the message for what is neither.
+ */
+export function openImportedFile(content: Uint8Array | string, fileName: string): OpenedShortcut {
+  const signed =
+    typeof content === 'string' ? content.startsWith('AEA1') : startsWith(content, SIGNED_MAGIC);
+  if (signed) throw new Error(SIGNED_SHORTCUT);
+  // The decoder drops a leading byte-order mark, which editors on Windows often write.
+  const text =
+    typeof content === 'string'
+      ? content.replace(/^\uFEFF/, '')
+      : new TextDecoder().decode(content);
+  try {
+    if (typeof content !== 'string' && isBinaryPlist(content)) {
+      return readShortcut(readBinaryPlist(content), shortcutProjectName(fileName));
+    }
+    if (text.trimStart().startsWith('<')) {
+      return readShortcut(readXmlPlist(text), shortcutProjectName(fileName));
+    }
+  } catch (error) {
+    // Neither a property list nor a project: the project reader's message stands.
+    if (!(error instanceof NotAPropertyList)) throw error;
+  }
+  return projectFile(text);
+}

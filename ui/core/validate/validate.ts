@@ -1,0 +1,227 @@
+// Decides whether a project may be saved or signed: every finding about the
+// project and its compiled document, in a fixed order, as records (where it
+// is, what it says) and as the sentences the user reads.
+import {
+  fieldOptions,
+  findActionDefinition,
+  outputVariableField,
+  type ActionKind,
+} from '../catalogue/catalogue';
+import { headerDictionary, jsonBodyDictionary } from '../compile/http';
+import { findVariableTokens, isBlank, isVariableName } from '../text/text';
+import type { ActionDefinition, ProjectAction, ProjectDocument } from '../types';
+import { readWorkflowDocument } from './document';
+import { isNonNegativeNumberText, urlScheme } from './values';
+
+export interface ValidationReport {
+  /** True exactly when `errors` is empty. */
+  valid: boolean;
+  errors: string[];
+  /** Apple actions found in the compiled document. */
+  actionCount: number;
+}
+
+/** One finding, as a record: where it is and what it says. */
+export interface ValidationFinding {
+  /** The action's position in the project, from 0; absent for a finding about the whole project. */
+  readonly actionIndex?: number;
+  /** The key of the action's field it concerns, where there is one. */
+  readonly field?: string;
+  /** As worded for the user, without the "Action <n>: " lead-in. */
+  readonly sentence: string;
+}
+
+/** A finding's own sentence and the field it concerns, before its action is known. */
+interface ActionFinding {
+  readonly field?: string;
+  readonly sentence: string;
+}
+
+const HEALTH_SAMPLE_TYPES = fieldOptions('find-health-samples', 'sampleType');
+
+/** A finding as one sentence of the message: "Action <n>: " before a finding about an action. */
+export function findingText(finding: ValidationFinding): string {
+  return finding.actionIndex === undefined
+    ? finding.sentence
+    : `Action ${finding.actionIndex + 1}: ${finding.sentence}`;
+}
+
+/**
+ * Checks a project against the document compiled from it. Never throws: every
+ * finding becomes a message, and the project is not changed.
+ */
+export function validateProject(project: ProjectDocument, compiled: string): ValidationReport {
+  const { findings, actionCount } = checkProject(project, compiled);
+  return { valid: findings.length === 0, errors: findings.map(findingText), actionCount };
+}
+
+/** `validateProject`'s findings as records, in the same order. */
+export function checkProject(
+  project: ProjectDocument,
+  compiled: string,
+): { findings: ValidationFinding[]; actionCount: number } {
+  const findings = checkActions(project);
+  const { wellFormed, identifiers } = readWorkflowDocument(compiled);
+  if (!wellFormed) findings.push({ sentence: 'The generated Apple property list is malformed.' });
+  if (identifiers.length !== expectedAppleActions(project)) {
+    findings.push({ sentence: 'Not every action compiled into the workflow.' });
+  }
+  if (identifiers.some((identifier) => identifier === '' || identifier.endsWith('.rawaction'))) {
+    findings.push({ sentence: 'The workflow contains an unsupported placeholder action.' });
+  }
+  return { findings, actionCount: identifiers.length };
+}
+
+/**
+ * The findings about the project itself and its actions, without those about
+ * a compiled document: all there is to say when the compiler refused the project.
+ */
+export function checkActions(project: ProjectDocument): ValidationFinding[] {
+  const findings: ValidationFinding[] = [];
+  if (isBlank(project.name)) findings.push({ sentence: 'Give the shortcut a name.' });
+  if (project.actions.length === 0) findings.push({ sentence: 'Add at least one action.' });
+
+  // Variables defined by the actions walked so far; an action may use only earlier ones.
+  const defined = new Set<string>();
+  project.actions.forEach((action, actionIndex) => {
+    const definition = findActionDefinition(action.kind);
+    const found =
+      definition === undefined
+        ? [{ sentence: `unsupported action “${action.kind}”.` }]
+        : checkAction(action, definition, defined);
+    for (const { field, sentence } of found) {
+      findings.push(
+        field === undefined ? { actionIndex, sentence } : { actionIndex, field, sentence },
+      );
+    }
+  });
+  return findings;
+}
+
+/** How many Apple actions the project's document should hold. */
+function expectedAppleActions(project: ProjectDocument): number {
+  // shortcut-input adds its fallback prompt only when the project is in the Share Sheet.
+  const shareSheet = project.workflow?.showInShareSheet === true;
+  let expected = 0;
+  for (const action of project.actions) {
+    const definition = findActionDefinition(action.kind);
+    expected +=
+      definition?.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
+  }
+  return expected;
+}
+
+/** A parameter's value; a missing one (or one that is not text) counts as empty. */
+function param(action: ProjectAction, key: string): string {
+  const value = Object.hasOwn(action.params, key) ? action.params[key] : undefined;
+  return typeof value === 'string' ? value : '';
+}
+
+/** The findings about one catalogue action, in rule order; grows `defined`. */
+function checkAction(
+  action: ProjectAction,
+  definition: ActionDefinition<ActionKind>,
+  defined: Set<string>,
+): ActionFinding[] {
+  const findings = checkFields(action, definition, defined);
+
+  // URL rules come after every field rule, whatever those reported.
+  for (const { key, urlSchemes } of definition.fields) {
+    const url = param(action, key);
+    if (urlSchemes === undefined || url.includes('{{')) continue;
+    const scheme = urlScheme(url);
+    if (scheme === undefined) findings.push({ field: key, sentence: 'enter a complete URL.' });
+    else if (!urlSchemes.includes(scheme)) {
+      findings.push({ field: key, sentence: 'URL scheme is not allowed.' });
+    }
+  }
+
+  const { kind } = definition;
+  if (kind === 'http-request') findings.push(...checkHttpRequest(action));
+  if (
+    kind === 'find-health-samples' &&
+    !HEALTH_SAMPLE_TYPES.includes(param(action, 'sampleType'))
+  ) {
+    findings.push({ field: 'sampleType', sentence: 'unsupported Health sample type.' });
+  }
+  if (
+    kind === 'format-date' &&
+    param(action, 'format') === 'Custom' &&
+    isBlank(param(action, 'custom'))
+  ) {
+    findings.push({ field: 'custom', sentence: 'enter a custom date format.' });
+  }
+
+  const outputField = outputVariableField(definition);
+  if (outputField !== undefined) {
+    const name = param(action, outputField);
+    if (defined.has(name)) {
+      findings.push({ field: outputField, sentence: `variable “${name}” is already defined.` });
+    }
+    // A name that breaks the naming rule still counts as defined; an empty one does not.
+    if (name !== '') defined.add(name);
+  }
+  return findings;
+}
+
+function checkFields(
+  action: ProjectAction,
+  definition: ActionDefinition,
+  defined: Set<string>,
+): ActionFinding[] {
+  const findings: ActionFinding[] = [];
+  for (const { key: field, label, required, variables, type } of definition.fields) {
+    const value = param(action, field);
+    if (required && isBlank(value)) findings.push({ field, sentence: `${label} is required.` });
+    if (variables) {
+      for (const { name } of findVariableTokens(value)) {
+        if (!defined.has(name)) {
+          findings.push({ field, sentence: `variable “${name}” is used before it is set.` });
+        }
+      }
+    }
+    if (type === 'variable-name' && value !== '' && !isVariableName(value)) {
+      findings.push({
+        field,
+        sentence: `${label} must begin with a letter and contain at most 40 letters, numbers, spaces, dashes, or underscores.`,
+      });
+    }
+    if (
+      type === 'number' &&
+      value !== '' &&
+      !value.includes('{{') &&
+      !isNonNegativeNumberText(value)
+    ) {
+      findings.push({ field, sentence: `${label} must be a non-negative number.` });
+    }
+  }
+  return findings;
+}
+
+function checkHttpRequest(action: ProjectAction): ActionFinding[] {
+  const findings: ActionFinding[] = [];
+  const method = param(action, 'method');
+  if (method !== 'GET' && method !== 'POST') {
+    findings.push({ field: 'method', sentence: 'unsupported HTTP method.' });
+  }
+  if (method !== 'GET' && param(action, 'bodyType') === 'JSON') {
+    const failure = failureOf(() => jsonBodyDictionary(param(action, 'body')));
+    if (failure !== undefined) findings.push({ field: 'body', sentence: failure });
+  }
+  const headers = param(action, 'headers');
+  if (!isBlank(headers)) {
+    const failure = failureOf(() => headerDictionary(headers));
+    if (failure !== undefined) findings.push({ field: 'headers', sentence: failure });
+  }
+  return findings;
+}
+
+/** The message of the error the builder throws, or undefined when it succeeds. */
+function failureOf(build: () => unknown): string | undefined {
+  try {
+    build();
+    return undefined;
+  } catch (error) {
+    return error instanceof Error ? error.message : String(error);
+  }
+}
