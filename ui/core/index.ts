@@ -8,7 +8,7 @@ export type {
   ProjectDocument,
   WorkflowSettings,
 } from './types';
-export { PROJECT_FORMAT, PROJECT_VERSION } from './types';
+export { PROJECT_FORMAT, PROJECT_VERSION, KEPT_KIND } from './types';
 export {
   ActionCatalogue,
   ACTION_CATEGORIES,
@@ -66,5 +66,6 @@ export {
   SIGNED_SHORTCUT,
   IMPORT_SIZE_LIMIT,
   IMPORT_TOO_LARGE,
+  DAMAGED_PROPERTY_LIST,
 } from './shortcut-file/open-file';
-export { NOT_A_SHORTCUT, type OpenedShortcut, type LeftOutAction } from './shortcut-file/reader';
+export { NOT_A_SHORTCUT, type OpenedShortcut } from './shortcut-file/reader';

@@ -1,5 +1,6 @@
 // Record types of the authoring core: the catalogue entries and the project
 // that the workspace edits, the compiler reads and project files store.
+import type { PlistDict } from './plist/values';
 
 /** How a field is edited; absent on a definition means a single-line text input. */
 export type FieldType = 'textarea' | 'select' | 'number' | 'variable-name';
@@ -60,7 +61,18 @@ export interface ProjectAction {
   kind: string;
   /** Field key to value, stored exactly as typed (never trimmed). */
   params: Record<string, string>;
+  /** On a kept action (kind `KEPT_KIND`): the Apple action exactly as the opened file held it. */
+  apple?: PlistDict;
+  /**
+   * On an opened action of a catalogue kind: for each Apple action it
+   * compiles to, the parameters that none of its fields write (its UUID among
+   * them), written back unchanged.
+   */
+  keptParams?: PlistDict[];
 }
+
+/** The kind of an opened shortcut's action that Flowkiln keeps as it is and cannot edit yet. */
+export const KEPT_KIND = 'kept';
 
 export const PROJECT_FORMAT = 'quillmoor-shortcut-project';
 export const PROJECT_VERSION = 2;
@@ -74,4 +86,9 @@ export interface ProjectDocument {
   workflow?: WorkflowSettings;
   /** In execution order. */
   actions: ProjectAction[];
+  /**
+   * An opened shortcut's own top-level keys, all but its actions, written back
+   * unchanged; the workflow settings still read from and write to them.
+   */
+  keptWorkflow?: PlistDict;
 }

@@ -16,8 +16,10 @@ import {
 } from './encoding';
 import { splitLines } from '../text/text';
 import { derivedUuid } from './uuid';
+import { appleActionsXml, keptActionXml, withKeptParams } from './kept';
 import type { ActionKind } from '../catalogue/catalogue';
-import type { ProjectAction, WorkflowSettings } from '../types';
+import type { PlistDict } from '../plist/values';
+import { KEPT_KIND, type ProjectAction, type WorkflowSettings } from '../types';
 
 type Compiler = (action: ProjectAction, settings: WorkflowSettings | undefined) => string;
 
@@ -163,6 +165,23 @@ const compilersByKind = new Map<string, Compiler>(Object.entries(compilers));
  * Sheet fallback.
  */
 export function compileAction(action: ProjectAction, settings?: WorkflowSettings): string {
+  if (action.kind === KEPT_KIND) return keptActionXml(action);
+  const compiled = compileFields(action, settings);
+  return action.keptParams === undefined
+    ? compiled
+    : appleActionsXml(withKeptParams(compiled, action.keptParams));
+}
+
+/** What its fields write, as Apple action dictionaries, with the parameters it keeps. */
+export function compiledAppleActions(
+  action: ProjectAction,
+  settings: WorkflowSettings | undefined,
+  keptParams: readonly PlistDict[],
+): PlistDict[] {
+  return withKeptParams(compileFields(action, settings), keptParams);
+}
+
+function compileFields(action: ProjectAction, settings: WorkflowSettings | undefined): string {
   const compile = compilersByKind.get(action.kind);
   if (!compile) throw new Error(`Unsupported action: ${action.kind}`);
   // Imported files may hold any id; the derived UUIDs need text.

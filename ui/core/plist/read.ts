@@ -1,63 +1,14 @@
-// Reading property lists into plain values: the XML form with the page's XML
-// parser, the binary form (`bplist00`) with bplist-parser.
-import { parseBuffer } from 'bplist-parser';
-import { Buffer } from 'buffer';
+// Reading XML property lists into typed values with the page's XML parser;
+// binary ones are read in binary.ts.
 import { SaxesParser } from 'saxes';
-
-// bplist-parser decodes strings through the global Buffer, which only Node
-// has; in a browser the same class comes from the buffer package.
-(globalThis as { Buffer?: unknown }).Buffer ??= Buffer;
-
-export type PlistValue =
-  string | number | bigint | boolean | Date | Uint8Array | null | PlistValue[] | PlistDict;
-
-/** A dictionary; read its members with `plistMember`, never by plain indexing. */
-export interface PlistDict {
-  [key: string]: PlistValue;
-}
-
-/** Thrown for text or bytes that do not hold a property list. */
-export class NotAPropertyList extends Error {}
-
-export function isPlistDict(value: PlistValue | undefined): value is PlistDict {
-  return (
-    typeof value === 'object' &&
-    value !== null &&
-    !Array.isArray(value) &&
-    !(value instanceof Date) &&
-    !(value instanceof Uint8Array)
-  );
-}
-
-/** A dictionary's own member; undefined when absent (never an inherited property). */
-export function plistMember(dict: PlistDict, key: string): PlistValue | undefined {
-  return Object.hasOwn(dict, key) ? dict[key] : undefined;
-}
-
-const BINARY_MAGIC = 'bplist00';
-
-/** True when the bytes begin as a binary property list does. */
-export function isBinaryPlist(bytes: Uint8Array): boolean {
-  if (bytes.length < BINARY_MAGIC.length) return false;
-  for (let i = 0; i < BINARY_MAGIC.length; i += 1) {
-    if (bytes[i] !== BINARY_MAGIC.charCodeAt(i)) return false;
-  }
-  return true;
-}
-
-/**
- * The value of a binary property list; NotAPropertyList when the library
- * refuses it (it checks every offset and length, and refuses cycles).
- */
-export function readBinaryPlist(bytes: Uint8Array): PlistValue {
-  try {
-    // A view of the same memory, not a copy.
-    const buffer = Buffer.from(bytes.buffer, bytes.byteOffset, bytes.byteLength);
-    return parseBuffer<PlistValue>(buffer as unknown as Parameters<typeof parseBuffer>[0])[0];
-  } catch (error) {
-    throw new NotAPropertyList('The binary property list could not be read.', { cause: error });
-  }
-}
+import {
+  emptyDict,
+  MAX_PLIST_DEPTH,
+  NotAPropertyList,
+  PlistReal,
+  type PlistDict,
+  type PlistValue,
+} from './values';
 
 interface Open {
   readonly node: PlistValue[] | PlistDict;
@@ -65,6 +16,24 @@ interface Open {
 }
 
 const SCALARS = new Set(['string', 'integer', 'real', 'true', 'false', 'date', 'data', 'key']);
+
+const NON_FINITE: Record<string, number> = {
+  nan: NaN,
+  inf: Infinity,
+  '+inf': Infinity,
+  '-inf': -Infinity,
+  infinity: Infinity,
+  '+infinity': Infinity,
+  '-infinity': -Infinity,
+};
+
+function realValue(text: string): number {
+  const special = NON_FINITE[text.toLowerCase()];
+  if (special !== undefined) return special;
+  const value = text === '' ? NaN : Number(text);
+  if (Number.isNaN(value)) throw new NotAPropertyList('Bad real.');
+  return value;
+}
 
 function scalarValue(name: string, text: string): PlistValue {
   switch (name) {
@@ -76,17 +45,16 @@ function scalarValue(name: string, text: string): PlistValue {
       const value = Number(trimmed.replace(/^\+/, ''));
       return Number.isSafeInteger(value) ? value : BigInt(trimmed.replace(/^\+/, ''));
     }
-    case 'real': {
-      const value = Number(text.trim());
-      if (Number.isNaN(value) && text.trim().toLowerCase() !== 'nan')
-        throw new NotAPropertyList('Bad real.');
-      return value;
-    }
+    case 'real':
+      return new PlistReal(realValue(text.trim()));
     case 'true':
     case 'false':
       return name === 'true';
-    case 'date':
-      return new Date(text.trim());
+    case 'date': {
+      const date = new Date(text.trim());
+      if (Number.isNaN(date.getTime())) throw new NotAPropertyList('Bad date.');
+      return date;
+    }
     default: {
       // data: base64 with any white space between its characters.
       const binary = atob(text.replace(/\s+/g, ''));
@@ -134,8 +102,9 @@ export function readXmlPlist(text: string): PlistValue {
     }
     if (!seenPlist) throw new NotAPropertyList('The root is not a plist.');
     if (name === 'dict' || name === 'array') {
-      // A dictionary without a prototype, so a key such as "__proto__" is plain data.
-      const node: PlistValue[] | PlistDict = name === 'dict' ? Object.create(null) : [];
+      // Deep nesting is refused here, so that nothing later recurses past the stack.
+      if (stack.length >= MAX_PLIST_DEPTH) throw new NotAPropertyList('Nesting too deep.');
+      const node: PlistValue[] | PlistDict = name === 'dict' ? emptyDict() : [];
       add(node);
       stack.push({ node, key: undefined });
     } else if (SCALARS.has(name)) {

@@ -1,7 +1,7 @@
 // Reading one project action's fields from the parameters of its main Apple
 // action, per identifier: the inverse of the compilers in compile/action.ts.
 import type { ActionKind } from '../catalogue/catalogue';
-import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/read';
+import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/values';
 import { readDownload } from './http';
 import { NotCovered, readFieldText, readPlainText, type TokenContext } from './text';
 

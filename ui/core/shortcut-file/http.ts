@@ -2,7 +2,7 @@
 // request: its headers and typed JSON body, the inverse of compile/http.ts.
 import type { ActionKind } from '../catalogue/catalogue';
 import { numberText } from '../text/number-text';
-import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/read';
+import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/values';
 import { NotCovered, readFieldText, readPlainText, type TokenContext } from './text';
 
 const TEXT_ITEM = 0;

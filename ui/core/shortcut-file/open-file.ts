@@ -1,7 +1,9 @@
 // Opening a file chosen for import: a project file or a shortcut, told apart
 // by its content rather than its name.
 import { DEFAULT_PROJECT_NAME } from '../catalogue/catalogue';
-import { isBinaryPlist, NotAPropertyList, readBinaryPlist, readXmlPlist } from '../plist/read';
+import { isBinaryPlist, readBinaryPlist } from '../plist/binary';
+import { readXmlPlist } from '../plist/read';
+import { NotAPropertyList, type PlistValue } from '../plist/values';
 import { parseProject } from '../project-file/format';
 import { readShortcut, type OpenedShortcut } from './reader';
 
@@ -11,11 +13,13 @@ export const SIGNED_SHORTCUT =
 /** The largest file import opens, in bytes, as the host's project read allows. */
 export const IMPORT_SIZE_LIMIT = 2_000_000;
 export const IMPORT_TOO_LARGE = 'The selected project is too large.';
+export const DAMAGED_PROPERTY_LIST = 'This property list is damaged and cannot be opened.';
 
 const SIGNED_MAGIC = [0x41, 0x45, 0x41, 0x31]; // "AEA1": an Apple Encrypted Archive
 
 // Extensions a shortcut's file name may end in; each is taken off the project's name.
-const SHORTCUT_EXTENSIONS = /(\.(shortcut|plist|unsigned|signed|bplist|xml))+$/i;
+// A shortcut saved under a project file's name is still a shortcut.
+const SHORTCUT_EXTENSIONS = /(\.(shortcut|plist|unsigned|signed|bplist|xml|json))+$/i;
 
 /** "Morning Routine.unsigned.shortcut" gives "Morning Routine". */
 export function shortcutProjectName(fileName: string): string {
@@ -29,13 +33,24 @@ function startsWith(bytes: Uint8Array, magic: readonly number[]): boolean {
 }
 
 function projectFile(text: string): OpenedShortcut {
-  return { project: parseProject(text), leftOut: [], tokenised: false };
+  return { project: parseProject(text), keptCount: 0 };
+}
+
+/** The value of a property list's content; the damaged sentence when it cannot be read. */
+function readPropertyList(read: () => PlistValue): PlistValue {
+  try {
+    return read();
+  } catch (error) {
+    if (error instanceof NotAPropertyList) throw new Error(DAMAGED_PROPERTY_LIST, { cause: error });
+    throw error;
+  }
 }
 
 /**
  * The project of a file's content: a signed shortcut is refused, a property
- * list must be a shortcut, and anything else is read as a project file, whose
- * reader gives the message for what is neither.
+ * list must be readable and a shortcut, and anything else is read as a
+ * project file, whose reader gives the message for what is neither. Text
+ * that begins with "<" is markup, never JSON, so it is read as a property list.
  */
 export function openImportedFile(content: Uint8Array | string, fileName: string): OpenedShortcut {
   const signed =
@@ -46,16 +61,13 @@ export function openImportedFile(content: Uint8Array | string, fileName: string)
     typeof content === 'string'
       ? content.replace(/^\uFEFF/, '')
       : new TextDecoder().decode(content);
-  try {
-    if (typeof content !== 'string' && isBinaryPlist(content)) {
-      return readShortcut(readBinaryPlist(content), shortcutProjectName(fileName));
-    }
-    if (text.trimStart().startsWith('<')) {
-      return readShortcut(readXmlPlist(text), shortcutProjectName(fileName));
-    }
-  } catch (error) {
-    // Neither a property list nor a project: the project reader's message stands.
-    if (!(error instanceof NotAPropertyList)) throw error;
+  if (typeof content !== 'string' && isBinaryPlist(content)) {
+    const document = readPropertyList(() => readBinaryPlist(content));
+    return readShortcut(document, shortcutProjectName(fileName));
+  }
+  if (text.trimStart().startsWith('<')) {
+    const document = readPropertyList(() => readXmlPlist(text));
+    return readShortcut(document, shortcutProjectName(fileName));
   }
   return projectFile(text);
 }

@@ -1,16 +1,24 @@
-// Opening a shortcut's workflow document as a project: each group of Apple
-// actions that one kind compiles to becomes that kind, the workflow settings
-// come from the document's input classes and types, and actions no kind covers
-// are left out and named.
+// Opening a shortcut's workflow document as a project, losing nothing: each
+// group of Apple actions that one kind compiles to becomes that kind when the
+// kind writes it back exactly (its UUID and the parameters no field writes
+// kept beside the fields), every other action is kept as it is, and the
+// document's own keys are kept for the compiler to write back.
 import {
   createProject,
   defaultParams,
   findActionDefinition,
   outputVariableField,
 } from '../catalogue/catalogue';
+import { compiledAppleActions } from '../compile/action';
 import { SET_VARIABLE } from '../compile/encoding';
-import { isVariableName } from '../text/text';
-import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/read';
+import {
+  emptyDict,
+  isPlistDict,
+  plistEqual,
+  plistMember,
+  type PlistDict,
+  type PlistValue,
+} from '../plist/values';
 import {
   ASK,
   CONDITIONAL,
@@ -20,27 +28,24 @@ import {
   type FieldReader,
 } from './actions';
 import { NotCovered, readFieldText, type TokenContext } from './text';
-import type { ProjectAction, ProjectDocument, WorkflowSettings } from '../types';
+import {
+  KEPT_KIND,
+  type ProjectAction,
+  type ProjectDocument,
+  type WorkflowSettings,
+} from '../types';
 
 export const NOT_A_SHORTCUT = 'This file is a property list but not an Apple Shortcut.';
 
-/** An Apple action that no kind covers: its identifier and its place in the file, from 1. */
-export interface LeftOutAction {
-  identifier: string;
-  position: number;
-}
-
 export interface OpenedShortcut {
   project: ProjectDocument;
-  leftOut: LeftOutAction[];
-  /**
-   * Some reference to a result the project does not keep (an action left out,
-   * a built-in value, a property of a result) became a `{{Name}}` token.
-   */
-  tokenised: boolean;
+  /** How many of its actions are kept as they are, not editable. */
+  keptCount: number;
 }
 
 interface AppleAction {
+  /** The action's dictionary as the file holds it. */
+  entry: PlistDict;
   identifier: string;
   params: PlistDict;
   /** Its `UUID` parameter, by which later actions refer to its result. */
@@ -55,8 +60,6 @@ interface Unit {
   params: PlistDict;
   /** The name of the variable a Set Variable action stores the result in. */
   stored: string | undefined;
-  /** The UUID by which later actions refer to the result, when the kind keeps it in a variable. */
-  resultUuid: string | undefined;
 }
 
 // Identifiers whose result the compiler stores with a Set Variable action right after.
@@ -76,16 +79,14 @@ const PAIRED = new Set(
   ].map((name) => `is.workflow.actions.${name}`),
 );
 
-const UNIDENTIFIED = 'unidentified action';
-
-function appleActions(list: PlistValue[]): (AppleAction | undefined)[] {
+/** The actions of the list; undefined for an entry no kind can read, which is kept as it is. */
+function appleActions(list: PlistDict[]): (AppleAction | undefined)[] {
   return list.map((entry) => {
-    if (!isPlistDict(entry)) return undefined;
     const identifier = plistMember(entry, 'WFWorkflowActionIdentifier');
-    const params = plistMember(entry, 'WFWorkflowActionParameters') ?? Object.create(null);
+    const params = plistMember(entry, 'WFWorkflowActionParameters') ?? emptyDict();
     if (typeof identifier !== 'string' || !isPlistDict(params)) return undefined;
     const uuid = plistMember(params, 'UUID');
-    return { identifier, params, uuid: typeof uuid === 'string' ? uuid : undefined };
+    return { entry, identifier, params, uuid: typeof uuid === 'string' ? uuid : undefined };
   });
 }
 
@@ -172,7 +173,6 @@ function shareSheetInput(actions: (AppleAction | undefined)[], start: number): U
       return ['shortcut-input', fields];
     },
     stored: name,
-    resultUuid: undefined,
   };
 }
 
@@ -181,7 +181,7 @@ function setVariable(action: AppleAction, start: number): Unit | undefined {
   const name = textMember(action.params, 'WFVariableName');
   const input = plistMember(action.params, 'WFInput');
   if (name === undefined || input === undefined) return undefined;
-  const unit = { start, count: 1, params: action.params, stored: name, resultUuid: undefined };
+  const unit = { start, count: 1, params: action.params, stored: name };
   if (isShortcutInput(input)) return { ...unit, read: () => ['shortcut-input', {}] };
   return {
     ...unit,
@@ -204,7 +204,6 @@ function unitAt(actions: (AppleAction | undefined)[], start: number): Unit | und
       params: extract.params,
       read: () => ['capture-screen-text', {}],
       stored,
-      resultUuid: extract.uuid,
     };
   }
   const read = FIELD_READERS.get(action.identifier);
@@ -218,57 +217,60 @@ function unitAt(actions: (AppleAction | undefined)[], start: number): Unit | und
     params: action.params,
     read,
     stored,
-    resultUuid: paired ? action.uuid : undefined,
   };
 }
 
-/** The output name of the first reference to each action result, by its UUID. */
-function referencedOutputNames(actions: (AppleAction | undefined)[]): Map<string, string> {
-  const names = new Map<string, string>();
-  const visit = (value: PlistValue): void => {
-    if (Array.isArray(value)) {
-      for (const element of value) visit(element);
-    } else if (isPlistDict(value)) {
-      const uuid = textMember(value, 'OutputUUID');
-      const name = textMember(value, 'OutputName');
-      if (
-        textMember(value, 'Type') === 'ActionOutput' &&
-        uuid !== undefined &&
-        name !== undefined &&
-        !names.has(uuid)
-      ) {
-        names.set(uuid, name);
-      }
-      for (const key of Object.keys(value)) visit(value[key]);
-    }
-  };
-  for (const action of actions) if (action !== undefined) visit(action.params);
-  return names;
-}
-
-/**
- * The project action of a unit. Text whose result is stored or referred to
- * becomes Set Variable. A result that is referred to but not stored gets the
- * name it is referred to by, else the field's example name.
- */
-function projectAction(
-  unit: Unit,
-  referredName: string | undefined,
-  context: TokenContext,
-): ProjectAction {
-  let [kind, fields] = unit.read(unit.params, context);
-  const variable = unit.stored ?? referredName;
-  if (kind === 'text' && variable !== undefined) {
-    [kind, fields] = ['set-variable', { value: fields.text ?? '' }];
-  }
+/** The project action of a unit's fields, before what it keeps is known. */
+function fieldsAction(unit: Unit): ProjectAction {
+  const context: TokenContext = { storedOutputs: new Map(), references: [] };
+  const [kind, fields] = unit.read(unit.params, context);
   const definition = findActionDefinition(kind)!;
   const params = { ...defaultParams(definition), ...fields };
   const output = outputVariableField(definition);
-  if (output !== undefined && fields[output] === undefined) {
-    const placeholder = definition.fields.find((f) => f.key === output)?.placeholder ?? '';
-    params[output] = variable ?? (params[output] || placeholder);
+  if (output !== undefined && fields[output] === undefined && unit.stored !== undefined) {
+    params[output] = unit.stored;
   }
   return { id: crypto.randomUUID(), kind, params };
+}
+
+/** What its fields do not write of one Apple action's parameters; the UUID always. */
+function unwritten(original: PlistDict, written: PlistDict): PlistDict {
+  const writtenParams = plistMember(written, 'WFWorkflowActionParameters') as PlistDict;
+  const kept = emptyDict();
+  for (const key of Object.keys(original)) {
+    if (key === 'UUID' || !Object.hasOwn(writtenParams, key)) kept[key] = original[key];
+  }
+  return kept;
+}
+
+/**
+ * The unit as an action of its kind, keeping what its fields do not write;
+ * undefined when the kind would not write back exactly the Apple actions the
+ * file holds (a value no field shows, a parameter left out, another shape).
+ */
+function coveredAction(
+  unit: Unit,
+  actions: readonly AppleAction[],
+  settings: WorkflowSettings,
+): ProjectAction | undefined {
+  let action: ProjectAction;
+  try {
+    action = fieldsAction(unit);
+  } catch (error) {
+    if (error instanceof NotCovered) return undefined;
+    throw error;
+  }
+  const written = compiledAppleActions(action, settings, []);
+  if (written.length !== actions.length) return undefined;
+  const keptParams = actions.map((apple, i) => unwritten(apple.params, written[i]));
+  const merged = compiledAppleActions(action, settings, keptParams);
+  return merged.every((entry, i) => plistEqual(entry, actions[i].entry))
+    ? { ...action, keptParams }
+    : undefined;
+}
+
+function keptAction(entry: PlistDict): ProjectAction {
+  return { id: crypto.randomUUID(), kind: KEPT_KIND, params: {}, apple: entry };
 }
 
 function includesText(value: PlistValue | undefined, text: string): boolean {
@@ -288,62 +290,34 @@ function workflowSettings(document: PlistDict): WorkflowSettings {
 /** Reads a workflow document (already read from its property list) as a project named `name`. */
 export function readShortcut(document: PlistValue, name: string): OpenedShortcut {
   const list = isPlistDict(document) ? plistMember(document, 'WFWorkflowActions') : undefined;
-  if (!isPlistDict(document) || !Array.isArray(list)) throw new Error(NOT_A_SHORTCUT);
+  if (!isPlistDict(document) || !Array.isArray(list) || !list.every(isPlistDict)) {
+    throw new Error(NOT_A_SHORTCUT);
+  }
   const actions = appleActions(list);
-  const leftOut: LeftOutAction[] = [];
-  const leaveOut = (from: number, count: number) => {
-    for (let i = from; i < from + count; i += 1) {
-      leftOut.push({ identifier: actions[i]?.identifier ?? UNIDENTIFIED, position: i + 1 });
-    }
-  };
-
-  const units: Unit[] = [];
+  const settings = workflowSettings(document);
+  const projectActions: ProjectAction[] = [];
+  let keptCount = 0;
   for (let i = 0; i < actions.length;) {
     const unit = unitAt(actions, i);
-    if (unit === undefined) {
-      leaveOut(i, 1);
-      i += 1;
-    } else {
-      units.push(unit);
+    const covered =
+      unit === undefined
+        ? undefined
+        : coveredAction(unit, actions.slice(i, i + unit.count) as AppleAction[], settings);
+    if (unit !== undefined && covered !== undefined) {
+      projectActions.push(covered);
       i += unit.count;
+    } else {
+      projectActions.push(keptAction(list[i]));
+      keptCount += 1;
+      i += 1;
     }
   }
-
-  // Results referred to without being stored get the name they are referred to by.
-  const unstored = units.some((unit) => unit.stored === undefined && unit.resultUuid !== undefined);
-  const referred = unstored ? referencedOutputNames(actions) : new Map<string, string>();
-  const storedOutputs = new Map<string, string>();
-  const referredNames = units.map((unit) => {
-    if (unit.resultUuid === undefined) return undefined;
-    const name = referred.get(unit.resultUuid);
-    const variable = unit.stored ?? (name !== undefined && isVariableName(name) ? name : undefined);
-    if (variable !== undefined) storedOutputs.set(unit.resultUuid, variable);
-    return unit.stored === undefined ? variable : undefined;
-  });
-
-  const references: TokenContext['references'] = [];
-  const lostOutputs = new Set<string | undefined>();
-  const projectActions: ProjectAction[] = [];
-  units.forEach((unit, index) => {
-    // References count only for the actions kept.
-    const context: TokenContext = { storedOutputs, references: [] };
-    try {
-      projectActions.push(projectAction(unit, referredNames[index], context));
-      references.push(...context.references);
-    } catch (error) {
-      if (!(error instanceof NotCovered)) throw error;
-      leaveOut(unit.start, unit.count);
-      lostOutputs.add(unit.resultUuid);
-    }
-  });
-  leftOut.sort((a, b) => a.position - b.position);
+  const keptWorkflow = emptyDict();
+  for (const key of Object.keys(document)) {
+    if (key !== 'WFWorkflowActions') keptWorkflow[key] = document[key];
+  }
   return {
-    project: createProject(name, projectActions, workflowSettings(document)),
-    leftOut,
-    // A token names a variable of a kept action, or the notice says it does not.
-    tokenised: references.some(
-      ({ exact, storedOutput }) =>
-        !exact || (storedOutput !== undefined && lostOutputs.has(storedOutput)),
-    ),
+    project: { ...createProject(name, projectActions, settings), keptWorkflow },
+    keptCount,
   };
 }

@@ -2,7 +2,7 @@
 // strings, text-token strings and single-variable attachments become text with
 // `{{Name}}` tokens, the inverse of compile/encoding.ts.
 import { numberText } from '../text/number-text';
-import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/read';
+import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/values';
 
 /** Thrown where a value has a form no field can hold; the action is then left out. */
 export class NotCovered extends Error {}

@@ -9,8 +9,14 @@ import {
 } from '../catalogue/catalogue';
 import { headerDictionary, jsonBodyDictionary } from '../compile/http';
 import { findVariableTokens, isBlank, isVariableName } from '../text/text';
-import type { ActionDefinition, ProjectAction, ProjectDocument } from '../types';
+import {
+  KEPT_KIND,
+  type ActionDefinition,
+  type ProjectAction,
+  type ProjectDocument,
+} from '../types';
 import { readWorkflowDocument } from './document';
+import { keptUuids, keptVariableName, usesMissingOutput } from './kept';
 import { isNonNegativeNumberText, urlScheme } from './values';
 
 export interface ValidationReport {
@@ -29,6 +35,8 @@ export interface ValidationFinding {
   readonly field?: string;
   /** As worded for the user, without the "Action <n>: " lead-in. */
   readonly sentence: string;
+  /** The sentence goes on from "Action <n>" as its subject, without the colon. */
+  readonly actionIsSubject?: boolean;
 }
 
 /** A finding's own sentence and the field it concerns, before its action is known. */
@@ -37,13 +45,15 @@ interface ActionFinding {
   readonly sentence: string;
 }
 
+const MISSING_OUTPUT = 'uses the output of an action that is no longer in the project.';
+
 const HEALTH_SAMPLE_TYPES = fieldOptions('find-health-samples', 'sampleType');
 
 /** A finding as one sentence of the message: "Action <n>: " before a finding about an action. */
 export function findingText(finding: ValidationFinding): string {
-  return finding.actionIndex === undefined
-    ? finding.sentence
-    : `Action ${finding.actionIndex + 1}: ${finding.sentence}`;
+  if (finding.actionIndex === undefined) return finding.sentence;
+  const separator = finding.actionIsSubject === true ? ' ' : ': ';
+  return `Action ${finding.actionIndex + 1}${separator}${finding.sentence}`;
 }
 
 /**
@@ -82,13 +92,26 @@ export function checkActions(project: ProjectDocument): ValidationFinding[] {
   if (project.actions.length === 0) findings.push({ sentence: 'Add at least one action.' });
 
   // Variables defined by the actions walked so far; an action may use only earlier ones.
+  // A kept action's variable counts as set, but setting it again is no fault:
+  // Apple's app lets a shortcut set one variable many times.
   const defined = new Set<string>();
+  const definedByCards = new Set<string>();
+  const uuids = keptUuids(project.actions);
   project.actions.forEach((action, actionIndex) => {
+    if (usesMissingOutput(action, uuids)) {
+      findings.push({ actionIndex, sentence: MISSING_OUTPUT, actionIsSubject: true });
+    }
+    // A kept action passes unchecked; the variable it sets counts as set.
+    if (action.kind === KEPT_KIND) {
+      const name = keptVariableName(action);
+      if (name !== undefined) defined.add(name);
+      return;
+    }
     const definition = findActionDefinition(action.kind);
     const found =
       definition === undefined
         ? [{ sentence: `unsupported action “${action.kind}”.` }]
-        : checkAction(action, definition, defined);
+        : checkAction(action, definition, defined, definedByCards);
     for (const { field, sentence } of found) {
       findings.push(
         field === undefined ? { actionIndex, sentence } : { actionIndex, field, sentence },
@@ -104,6 +127,10 @@ function expectedAppleActions(project: ProjectDocument): number {
   const shareSheet = project.workflow?.showInShareSheet === true;
   let expected = 0;
   for (const action of project.actions) {
+    if (action.kind === KEPT_KIND) {
+      expected += 1;
+      continue;
+    }
     const definition = findActionDefinition(action.kind);
     expected +=
       definition?.kind === 'shortcut-input' && !shareSheet ? 1 : (definition?.compiledActions ?? 1);
@@ -117,11 +144,12 @@ function param(action: ProjectAction, key: string): string {
   return typeof value === 'string' ? value : '';
 }
 
-/** The findings about one catalogue action, in rule order; grows `defined`. */
+/** The findings about one catalogue action, in rule order; grows both sets of names. */
 function checkAction(
   action: ProjectAction,
   definition: ActionDefinition<ActionKind>,
   defined: Set<string>,
+  definedByCards: Set<string>,
 ): ActionFinding[] {
   const findings = checkFields(action, definition, defined);
 
@@ -155,11 +183,14 @@ function checkAction(
   const outputField = outputVariableField(definition);
   if (outputField !== undefined) {
     const name = param(action, outputField);
-    if (defined.has(name)) {
+    if (definedByCards.has(name)) {
       findings.push({ field: outputField, sentence: `variable “${name}” is already defined.` });
     }
     // A name that breaks the naming rule still counts as defined; an empty one does not.
-    if (name !== '') defined.add(name);
+    if (name !== '') {
+      defined.add(name);
+      definedByCards.add(name);
+    }
   }
   return findings;
 }

@@ -1,0 +1,101 @@
+// What an opened shortcut keeps goes back out unchanged: a kept action as the
+// Apple action it was read from, and the parameters of an opened action that
+// none of its fields write beside the ones they do.
+import { readXmlPlist } from '../plist/read';
+import { plistXml, writeDictEntries } from '../plist/write';
+import {
+  emptyDict,
+  isPlistDict,
+  plistMember,
+  type PlistDict,
+  type PlistValue,
+} from '../plist/values';
+import type { ProjectAction, WorkflowSettings } from '../types';
+
+const PARAMETERS = 'WFWorkflowActionParameters';
+
+/** The Apple action of a kept action, as XML. */
+export function keptActionXml(action: ProjectAction): string {
+  if (!isPlistDict(action.apple)) {
+    throw new Error(`The kept action “${action.id}” holds no Apple action.`);
+  }
+  return plistXml(action.apple);
+}
+
+/** The Apple action dictionaries of compiled fragments. */
+function appleActionsOf(compiled: string): PlistDict[] {
+  return readXmlPlist(`<plist><array>${compiled}</array></plist>`) as PlistDict[];
+}
+
+/**
+ * The compiled Apple actions with the kept parameters of each beside those its
+ * fields wrote; the kept UUID replaces the one derived from the action's id.
+ * When the kind now writes another number of actions (Shortcut Input after
+ * the Share Sheet setting changed), the fields' parameters alone remain.
+ */
+export function withKeptParams(compiled: string, kept: readonly PlistDict[]): PlistDict[] {
+  const actions = appleActionsOf(compiled);
+  if (actions.length !== kept.length) return actions;
+  return actions.map((apple, i) => {
+    const written = plistMember(apple, PARAMETERS) as PlistDict;
+    const params = emptyDict();
+    for (const key of Object.keys(written)) if (key !== 'UUID') params[key] = written[key];
+    for (const key of Object.keys(kept[i])) {
+      if (!Object.hasOwn(params, key)) params[key] = kept[i][key];
+    }
+    const merged = emptyDict();
+    merged.WFWorkflowActionIdentifier = apple.WFWorkflowActionIdentifier;
+    merged[PARAMETERS] = params;
+    return merged;
+  });
+}
+
+/** Apple action dictionaries as XML, joined with nothing between them. */
+export function appleActionsXml(actions: readonly PlistDict[]): string {
+  return actions.map(plistXml).join('');
+}
+
+export const CLIENT_RELEASE = '22.1';
+export const CLIENT_VERSION = '3107.0.8.2';
+const INPUT_CLASSES = 'WFWorkflowInputContentItemClasses';
+const WORKFLOW_TYPES = 'WFWorkflowTypes';
+export const TEXT_INPUT = 'WFStringContentItem';
+export const SHARE_SHEET = 'ActionExtension';
+
+/** `list` with `item` in it or not, changed only when it has to be. */
+function withItem(
+  list: PlistValue | undefined,
+  item: string,
+  wanted: boolean,
+): PlistValue | undefined {
+  const items = Array.isArray(list) ? list : [];
+  if (items.includes(item) === wanted) return list;
+  return wanted ? [...items, item] : items.filter((entry) => entry !== item);
+}
+
+/**
+ * The top-level keys after the actions: the opened shortcut's own, with
+ * Flowkiln's client version and what the workflow settings write (a text
+ * input class, the Share Sheet type) changed only where they differ.
+ */
+export function keptWorkflowXml(kept: PlistDict, settings: WorkflowSettings | undefined): string {
+  const document = emptyDict();
+  for (const key of Object.keys(kept)) if (key !== 'WFWorkflowActions') document[key] = kept[key];
+  document.WFWorkflowClientRelease = CLIENT_RELEASE;
+  document.WFWorkflowClientVersion = CLIENT_VERSION;
+  const classes = withItem(
+    plistMember(kept, INPUT_CLASSES),
+    TEXT_INPUT,
+    settings?.inputType === 'Text',
+  );
+  if (classes !== undefined) document[INPUT_CLASSES] = classes;
+  const types = withItem(
+    plistMember(kept, WORKFLOW_TYPES),
+    SHARE_SHEET,
+    settings?.showInShareSheet === true,
+  );
+  if (types !== undefined) document[WORKFLOW_TYPES] = types;
+  const parts: string[] = [];
+  writeDictEntries(document, parts);
+  return parts.join('');
+}
