@@ -3,7 +3,8 @@
 import { existsSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { numberUuids } from '../../ui/core/shortcut-file/fixtures';
+import { readXmlPlist } from '../../ui/core/plist/read';
+import { plistEqual } from '../../ui/core/plist/values';
 import { nextNotice as nextNoticeOf } from '../support/page-driver';
 import { expectPhoneLinkServes } from '../support/phone-link-checks';
 import { shown } from '../support/webdriver';
@@ -56,12 +57,11 @@ describe('the workspace in the real window', () => {
     const imported = await nextNotice(() => app.driver.importFile(path));
     expect(imported).toEqual({ kind: 'success', text: 'Imported “Morning Brief” with 2 actions.' });
 
-    // Built again, the opened project gives the same document but for its UUIDs.
+    // Built again, the opened project gives the same property list, UUIDs included.
     const validated = await nextNotice(() => click('.build-bar [data-build-mode="validate"]'));
     expect(validated.text).toBe(`Validated 2 Apple actions. Unsigned build saved to ${path}.`);
     const rewritten = readFileSync(path, 'utf8');
-    expect(rewritten).not.toBe(written);
-    expect(numberUuids(rewritten)).toBe(numberUuids(written));
+    expect(plistEqual(readXmlPlist(rewritten), readXmlPlist(written))).toBe(true);
   });
 
   it('opens the same shortcut dropped onto the window', async () => {

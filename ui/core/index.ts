@@ -58,7 +58,9 @@ export {
 export { buildFindings } from './validate/live';
 export { parseProject, MAX_PROJECT_ACTIONS } from './project-file/format';
 export { migrateProjectV1, type ProjectDocumentV1 } from './project-file/v1';
-export { serializeProject } from './project-file/serialize';
+export { serializeProject, projectFileValue } from './project-file/serialize';
+export { keptActionJson, readKeptAction } from './project-file/kept';
+export { NotPlistJson } from './project-file/plist-json';
 export { sanitizeFileName } from './text/file-name';
 export {
   openImportedFile,

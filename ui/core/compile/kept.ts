@@ -27,19 +27,34 @@ function appleActionsOf(compiled: string): PlistDict[] {
   return readXmlPlist(`<plist><array>${compiled}</array></plist>`) as PlistDict[];
 }
 
+/** Parameters the compiler derives from the action's id; an opened action keeps the file's own. */
+export const DERIVED_KEYS: ReadonlySet<string> = new Set(['UUID', 'GroupingIdentifier']);
+
 /**
  * The compiled Apple actions with the kept parameters of each beside those its
- * fields wrote; the kept UUID replaces the one derived from the action's id.
+ * fields wrote; the kept UUIDs replace those derived from the action's id.
  * When the kind now writes another number of actions (Shortcut Input after
  * the Share Sheet setting changed), the fields' parameters alone remain.
  */
 export function withKeptParams(compiled: string, kept: readonly PlistDict[]): PlistDict[] {
   const actions = appleActionsOf(compiled);
   if (actions.length !== kept.length) return actions;
+  const written = actions.map((apple) => plistMember(apple, PARAMETERS) as PlistDict);
+  // The compiler refers between its own actions by derived UUIDs; those
+  // references follow the file's UUIDs too.
+  const renamed = new Map<string, PlistValue>();
+  written.forEach((params, i) => {
+    for (const key of DERIVED_KEYS) {
+      const derived = plistMember(params, key);
+      const own = plistMember(kept[i], key);
+      if (typeof derived === 'string' && own !== undefined) renamed.set(derived, own);
+    }
+  });
   return actions.map((apple, i) => {
-    const written = plistMember(apple, PARAMETERS) as PlistDict;
     const params = emptyDict();
-    for (const key of Object.keys(written)) if (key !== 'UUID') params[key] = written[key];
+    for (const key of Object.keys(written[i])) {
+      if (!DERIVED_KEYS.has(key)) params[key] = renamedValue(written[i][key], renamed);
+    }
     for (const key of Object.keys(kept[i])) {
       if (!Object.hasOwn(params, key)) params[key] = kept[i][key];
     }
@@ -48,6 +63,16 @@ export function withKeptParams(compiled: string, kept: readonly PlistDict[]): Pl
     merged[PARAMETERS] = params;
     return merged;
   });
+}
+
+function renamedValue(value: PlistValue, renamed: ReadonlyMap<string, PlistValue>): PlistValue {
+  if (renamed.size === 0) return value;
+  if (typeof value === 'string') return renamed.get(value) ?? value;
+  if (Array.isArray(value)) return value.map((item) => renamedValue(item, renamed));
+  if (!isPlistDict(value)) return value;
+  const copy = emptyDict();
+  for (const key of Object.keys(value)) copy[key] = renamedValue(value[key], renamed);
+  return copy;
 }
 
 /** Apple action dictionaries as XML, joined with nothing between them. */

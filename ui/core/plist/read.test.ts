@@ -6,7 +6,8 @@ import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { afterAll, describe, expect, it } from 'vitest';
 import { ActionCatalogue, type ActionKind } from '../catalogue/catalogue';
-import { NotAPropertyList, readXmlPlist, type PlistValue } from './read';
+import { readXmlPlist } from './read';
+import { NotAPropertyList, PlistReal, type PlistValue } from './values';
 import type { WorkflowSettings } from '../types';
 import { everyKindProject } from '../validate/fixtures';
 import { compileWorkflow } from '../compile/workflow';
@@ -178,7 +179,7 @@ describe('the XML property-list reader', () => {
     expect(read.s).toBe('a & 😀 <b>\nend');
     expect(read.__proto__).toBe(-12);
     expect(read.big).toBe(9007199254740993n);
-    expect([read.r, read.t, read.f]).toEqual([1.5e-7, true, false]);
+    expect([read.r, read.t, read.f]).toEqual([new PlistReal(1.5e-7), true, false]);
     expect((read.d as Date).toISOString()).toBe('2020-01-02T03:04:05.000Z');
     expect(Array.from(read.bytes as Uint8Array)).toEqual([0, 1, 2]);
     expect({ ...(read.empty as object) }).toEqual({});

@@ -25,13 +25,15 @@ function realText(value: number): string {
   return String(value);
 }
 
-function dateText(date: Date): string {
+/** A date as the XML form writes it. */
+export function dateText(date: Date): string {
   // Whole seconds as Apple writes them; a fraction only where the value has one.
   const iso = date.toISOString();
   return date.getUTCMilliseconds() === 0 ? iso.replace(/\.\d{3}Z$/, 'Z') : iso;
 }
 
-function base64(bytes: Uint8Array): string {
+/** Bytes as the XML form writes them. */
+export function base64Text(bytes: Uint8Array): string {
   let binary = '';
   for (let i = 0; i < bytes.length; i += 8192) {
     binary += String.fromCharCode(...bytes.subarray(i, i + 8192));
@@ -55,7 +57,7 @@ export function writePlistValue(value: PlistValue, parts: string[]): void {
   }
   if (value instanceof PlistReal) parts.push(`<real>${realText(value.value)}</real>`);
   else if (value instanceof Date) parts.push(`<date>${dateText(value)}</date>`);
-  else if (value instanceof Uint8Array) parts.push(`<data>${base64(value)}</data>`);
+  else if (value instanceof Uint8Array) parts.push(`<data>${base64Text(value)}</data>`);
   else if (Array.isArray(value)) {
     if (value.length === 0) {
       parts.push('<array/>');

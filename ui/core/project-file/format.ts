@@ -1,8 +1,11 @@
 // Reading project files: every import check, in order; the first failure ends the import.
 import { findActionDefinition } from '../catalogue/catalogue';
-import { isJsonObject, NOT_A_PROJECT } from './json';
+import { isJsonObject, NOT_A_PROJECT, type JsonObject } from './json';
+import { readKeptAction, readKeptWorkflow } from './kept';
+import { NotPlistJson } from './plist-json';
 import { migrateProjectV1 } from './v1';
 import {
+  KEPT_KIND,
   PROJECT_FORMAT,
   type ProjectAction,
   type ProjectDocument,
@@ -13,14 +16,15 @@ const UNSUPPORTED_VERSION = 'Unsupported Stepwright project version.';
 const INVALID_WORKFLOW = 'The project contains invalid workflow settings.';
 const INVALID_ACTIONS = 'The project contains invalid or unsupported actions.';
 
-/** The most actions a version 2 project file may hold. */
+/** The most actions a version 2 or 3 project file may hold. */
 export const MAX_PROJECT_ACTIONS = 500;
 
 /**
- * Parses project file text into a version 2 ProjectDocument. Members the
- * format does not define (in the document, its actions and the workflow
- * object) are left behind; params are kept whole, since every member of
- * them is the user's data.
+ * Parses project file text into a ProjectDocument. Members the format does
+ * not define (in the document, its actions and the workflow object) are left
+ * behind; params are kept whole, since every member of them is the user's
+ * data. Version 3 adds what an opened shortcut keeps (kept actions, kept
+ * parameters, kept workflow keys); the document in memory is the same for both.
  */
 export function parseProject(text: string): ProjectDocument {
   let value: unknown;
@@ -36,17 +40,33 @@ export function parseProject(text: string): ProjectDocument {
     const { name, actions } = value;
     return migrateProjectV1({ format: PROJECT_FORMAT, version: 1, name, actions });
   }
-  if (value.version !== 2 || typeof value.name !== 'string') throw new Error(UNSUPPORTED_VERSION);
-
+  if ((value.version !== 2 && value.version !== 3) || typeof value.name !== 'string') {
+    throw new Error(UNSUPPORTED_VERSION);
+  }
+  const keeps = value.version === 3;
   const workflow = readWorkflow(value.workflow);
-  const actions = readActions(value.actions);
+  const actions = readActions(value.actions, keeps);
+  const keptWorkflow = keeps
+    ? readKept(() => readKeptWorkflow(value.keptWorkflow), INVALID_WORKFLOW)
+    : undefined;
   return {
     format: PROJECT_FORMAT,
     version: 2,
     name: value.name,
     ...(workflow === undefined ? {} : { workflow }),
     actions,
+    ...(keptWorkflow === undefined ? {} : { keptWorkflow }),
   };
+}
+
+/** What `read` gives; `message` when the kept values are not of the typed form. */
+function readKept<T>(read: () => T, message: string): T {
+  try {
+    return read();
+  } catch (error) {
+    if (error instanceof NotPlistJson) throw new Error(message, { cause: error });
+    throw error;
+  }
 }
 
 function readWorkflow(value: unknown): WorkflowSettings | undefined {
@@ -69,15 +89,21 @@ function readWorkflow(value: unknown): WorkflowSettings | undefined {
   };
 }
 
-function readActions(entries: unknown[]): ProjectAction[] {
+function readActions(entries: unknown[], keeps: boolean): ProjectAction[] {
   if (entries.length > MAX_PROJECT_ACTIONS) throw new Error(INVALID_ACTIONS);
   return entries.map((entry) => {
     if (!isJsonObject(entry) || typeof entry.id !== 'string' || typeof entry.kind !== 'string') {
       throw new Error(INVALID_ACTIONS);
     }
-    if (findActionDefinition(entry.kind) === undefined) throw new Error(INVALID_ACTIONS);
-    return { id: entry.id, kind: entry.kind, params: readParams(entry.params) };
+    const kept = keeps && entry.kind === KEPT_KIND;
+    if (!kept && findActionDefinition(entry.kind) === undefined) throw new Error(INVALID_ACTIONS);
+    const action = { id: entry.id, kind: entry.kind, params: readParams(entry.params) };
+    return keeps ? { ...action, ...keptMembers(entry, entry.kind) } : action;
   });
+}
+
+function keptMembers(entry: JsonObject, kind: string): Partial<ProjectAction> {
+  return readKept(() => readKeptAction(entry, kind), INVALID_ACTIONS);
 }
 
 /**

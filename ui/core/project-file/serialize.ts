@@ -1,19 +1,20 @@
 // Writing project files: the export text of a ProjectDocument.
+import { keptActionJson, holdsKeptContent } from './kept';
+import { dictJson } from './plist-json';
 import type { ProjectDocument } from '../types';
 
 /**
- * JSON with two-space indentation and no final line feed. Only the members the
- * format defines are written, in the format's order; params keep their stored
- * order. The standard JSON writer already escapes exactly as the format wants:
- * quote, backslash and control characters only, lower-case \u forms, everything
- * else as UTF-8. A lone surrogate, which UTF-8 cannot carry, also becomes a
- * \u escape, so it reads back unchanged instead of turning into U+FFFD.
+ * The project file's content as a JSON value: version 2 as always, unless the
+ * project holds what an opened shortcut keeps, which only version 3 carries.
+ * Only the members the format defines are written, in the format's order;
+ * params keep their stored order.
  */
-export function serializeProject(project: ProjectDocument): string {
-  const { workflow } = project;
-  const document = {
+export function projectFileValue(project: ProjectDocument): Record<string, unknown> {
+  const { workflow, keptWorkflow } = project;
+  const keeps = holdsKeptContent(project);
+  return {
     format: project.format,
-    version: project.version,
+    version: keeps ? 3 : project.version,
     name: project.name,
     ...(workflow === undefined
       ? {}
@@ -24,7 +25,21 @@ export function serializeProject(project: ProjectDocument): string {
             quickActionSurfaces: workflow.quickActionSurfaces,
           },
         }),
-    actions: project.actions.map(({ id, kind, params }) => ({ id, kind, params })),
+    actions: project.actions.map((action) => {
+      const { id, kind, params } = action;
+      return keeps ? { id, kind, params, ...keptActionJson(action) } : { id, kind, params };
+    }),
+    ...(keptWorkflow === undefined ? {} : { keptWorkflow: dictJson(keptWorkflow) }),
   };
-  return JSON.stringify(document, null, 2);
+}
+
+/**
+ * JSON with two-space indentation and no final line feed. The standard JSON
+ * writer already escapes exactly as the format wants: quote, backslash and
+ * control characters only, lower-case \u forms, everything else as UTF-8. A
+ * lone surrogate, which UTF-8 cannot carry, also becomes a \u escape, so it
+ * reads back unchanged instead of turning into U+FFFD.
+ */
+export function serializeProject(project: ProjectDocument): string {
+  return JSON.stringify(projectFileValue(project), null, 2);
 }

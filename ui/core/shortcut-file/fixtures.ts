@@ -2,6 +2,7 @@
 // projects that compile, and the comparison of compiled texts up to a
 // one-to-one renaming of their UUIDs.
 import { ActionCatalogue, createProject } from '../catalogue/catalogue';
+import { emptyDict, isPlistDict, type PlistDict, type PlistValue } from '../plist/values';
 import type { FieldDefinition, ProjectAction, ProjectDocument, WorkflowSettings } from '../types';
 
 /** A small seeded generator (mulberry32): the same seed gives the same projects. */
@@ -128,4 +129,16 @@ export function numberUuids(text: string): string {
     if (!numbers.has(uuid)) numbers.set(uuid, numbers.size);
     return `UUID-${numbers.get(uuid)}`;
   });
+}
+
+/** A workflow document without the two keys Flowkiln always writes its own values for. */
+export function withoutClientKeys(document: PlistValue): PlistDict {
+  if (!isPlistDict(document)) throw new Error('The document is not a dictionary.');
+  const copy = emptyDict();
+  for (const key of Object.keys(document)) {
+    if (key !== 'WFWorkflowClientVersion' && key !== 'WFWorkflowClientRelease') {
+      copy[key] = document[key];
+    }
+  }
+  return copy;
 }

@@ -2,7 +2,13 @@
 // request: its headers and typed JSON body, the inverse of compile/http.ts.
 import type { ActionKind } from '../catalogue/catalogue';
 import { numberText } from '../text/number-text';
-import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/values';
+import {
+  isPlistDict,
+  PlistReal,
+  plistMember,
+  type PlistDict,
+  type PlistValue,
+} from '../plist/values';
 import { NotCovered, readFieldText, readPlainText, type TokenContext } from './text';
 
 const TEXT_ITEM = 0;
@@ -63,6 +69,7 @@ function jsonNumber(value: number): string {
 
 function numberItem(value: PlistValue | undefined, context: TokenContext): string {
   if (typeof value === 'number') return jsonNumber(value);
+  if (value instanceof PlistReal) return jsonNumber(value.value);
   const text = value === undefined ? '' : readFieldText(value, context).trim();
   if (!JSON_NUMBER.test(text)) throw new NotCovered('A number item that is not a number.');
   return jsonNumber(Number(text));

@@ -1,14 +1,23 @@
 // Opening files made elsewhere: shortcuts written the way Apple's app writes
-// them, the real files in ../shared/shortcut-samples, and the refusals.
+// them, kept whole and edited, the real files in ../shared/shortcut-samples,
+// and the refusals.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { describe, expect, it } from 'vitest';
 import { binaryPlistOf } from '../../testing/plistutil';
-import { findActionDefinition } from '../catalogue/catalogue';
-import { openImportedFile, shortcutProjectName, SIGNED_SHORTCUT } from './open-file';
-import { parseProject } from '../project-file/format';
+import {
+  DAMAGED_PROPERTY_LIST,
+  openImportedFile,
+  shortcutProjectName,
+  SIGNED_SHORTCUT,
+} from './open-file';
 import { NOT_A_SHORTCUT } from './reader';
 import { compileWorkflow } from '../compile/workflow';
+import { readXmlPlist } from '../plist/read';
+import { isPlistDict, plistEqual, plistMember, type PlistDict } from '../plist/values';
+import { KEPT_KIND, type ProjectDocument } from '../types';
+import { checkActions } from '../validate/validate';
+import { withoutClientKeys } from './fixtures';
 
 type Value = string | number | boolean | Value[] | { [key: string]: Value };
 
@@ -127,63 +136,135 @@ const APPLE_STYLE = plistText({
   ],
 });
 
-describe('a shortcut written the way Apple’s app writes it', () => {
-  const expected = {
-    name: 'Greeter',
-    workflow: { inputType: 'Text', showInShareSheet: true, quickActionSurfaces: [] },
-    actions: [
-      {
-        kind: 'ask-input',
-        params: {
-          prompt: 'Your name?',
-          inputType: 'Text',
-          defaultValue: '',
-          saveAs: 'Provided Input',
-        },
-      },
-      {
-        kind: 'set-variable',
-        params: { name: 'Text', value: 'Hi {{Provided Input}}, item {{Item from List}}' },
-      },
-      { kind: 'wait', params: { seconds: '5' } },
-      { kind: 'notification', params: { title: '', body: '{{Text}}' } },
-      { kind: 'list', params: { items: 'red\ngreen', saveAs: 'Colours' } },
-      {
-        kind: 'http-request',
-        params: {
-          method: 'POST',
-          url: 'https://example.com/api',
-          bodyType: 'JSON',
-          headers: '',
-          body: '{"n":42,"b":true,"s":"{{Clipboard}}"}',
-          saveAs: 'Response',
-        },
-      },
-      { kind: 'comment', params: { text: '7' } },
-      { kind: 'show-result', params: { text: '' } },
-    ],
-  };
+/** The compiled document's actions, as property-list values. */
+function compiledActions(project: ProjectDocument): PlistDict[] {
+  return readXmlPlist(compileWorkflow(project) as string)[
+    'WFWorkflowActions' as never
+  ] as PlistDict[];
+}
 
+const paramsOf = (entry: PlistDict) =>
+  plistMember(entry, 'WFWorkflowActionParameters') as PlistDict;
+
+describe('a shortcut written the way Apple’s app writes it', () => {
   it.each([
     ['XML', () => bytes(APPLE_STYLE)],
     ['binary', () => binaryPlistOf(APPLE_STYLE)],
-  ])('opens from its %s form, naming what was left out', (_, content) => {
+  ])('opens whole from its %s form and is written back unchanged', (_, content) => {
     const opened = openImportedFile(content(), 'Greeter.shortcut');
-    const { name, workflow, actions } = opened.project;
-    expect({
-      name,
-      workflow,
-      actions: actions.map(({ kind, params }) => ({ kind, params })),
-    }).toEqual(expected);
-    expect(opened.leftOut).toEqual([
-      { identifier: is('getitemfromlist'), position: 2 },
-      { identifier: is('setvariable'), position: 11 },
-    ]);
-    // The left-out item, the property of the text and the clipboard became tokens.
-    expect(opened.tokenised).toBe(true);
-    expect(() => compileWorkflow(opened.project)).not.toThrow();
+    // Magic-variable references, numbers where fields hold text, a Set
+    // Variable that stores nothing: no kind writes any of them back exactly.
+    expect(opened.keptCount).toBe(11);
+    expect(opened.project.actions.every((a) => a.kind === KEPT_KIND)).toBe(true);
+    expect(opened.project.workflow).toEqual({
+      inputType: 'Text',
+      showInShareSheet: true,
+      quickActionSurfaces: [],
+    });
+    const written = withoutClientKeys(readXmlPlist(compileWorkflow(opened.project)));
+    expect(plistEqual(written, withoutClientKeys(readXmlPlist(APPLE_STYLE)))).toBe(true);
+    expect(checkActions(opened.project)).toEqual([]);
   });
 
+  it.each([
+    [
+      'the Share Sheet turned off',
+      { showInShareSheet: false },
+      'WFWorkflowTypes',
+      ['NCWidget', 'WatchKit'],
+    ],
+    [
+      'no input',
+      { inputType: 'Nothing' },
+      'WFWorkflowInputContentItemClasses',
+      ['WFAppStoreAppContentItem'],
+    ],
+  ])('changes only the key a setting writes: %s', (_, change, key, value) => {
+    const { project } = openImportedFile(APPLE_STYLE, 'Greeter.shortcut');
+    const changed = { ...project, workflow: { ...project.workflow!, ...change } };
+    const expected = withoutClientKeys(readXmlPlist(APPLE_STYLE));
+    expected[key] = value;
+    expect(plistEqual(withoutClientKeys(readXmlPlist(compileWorkflow(changed))), expected)).toBe(
+      true,
+    );
+  });
+});
+
+// Known actions with what Apple's app writes beside their fields, a Text
+// action whose output a later action uses, and a Copy to Clipboard that
+// leaves out its text (and so takes the previous action's output).
+const KNOWN = plistText({
+  WFWorkflowActions: [
+    action(is('notification'), {
+      UUID: 'N-1',
+      WFNotificationActionTitle: 'Hi',
+      WFNotificationActionBody: 'There',
+      WFNotificationActionSound: false,
+      WFShowWhenRun: false,
+    }),
+    action(is('gettext'), { UUID: 'T-1', WFTextActionText: 'Hello' }),
+    action(is('showresult'), {
+      UUID: 'S-1',
+      WFShowResultActionText: tokenString('\uFFFC!', { '{0, 1}': output('T-1', 'Text') }),
+    }),
+    action(is('setclipboard'), { UUID: 'C-1' }),
+  ],
+});
+
+describe('actions of a kind', () => {
+  const opened = () => openImportedFile(KNOWN, 'Known.shortcut');
+
+  it('keep their UUIDs and what no field writes; a used Text stays Text', () => {
+    const { project, keptCount } = opened();
+    expect(project.actions.map((a) => a.kind)).toEqual([
+      'notification',
+      'text',
+      KEPT_KIND,
+      KEPT_KIND,
+    ]);
+    expect(keptCount).toBe(2);
+    expect(project.actions[0].params).toEqual({ title: 'Hi', body: 'There' });
+    expect(
+      plistEqual(compiledActions(project), readXmlPlist(KNOWN)['WFWorkflowActions' as never]),
+    ).toBe(true);
+  });
+
+  it('change only the parameters of the field edited', () => {
+    const { project } = opened();
+    const [notification, ...others] = project.actions;
+    const edited = {
+      ...project,
+      actions: [{ ...notification, params: { ...notification.params, body: 'Now' } }, ...others],
+    };
+    const before = compiledActions(project).map(paramsOf);
+    const after = compiledActions(edited).map(paramsOf);
+    expect({ ...before[0], WFNotificationActionBody: 'Now' }).toEqual({ ...after[0] });
+    expect(after.slice(1)).toEqual(before.slice(1));
+  });
+
+  it('keep every reference when moved', () => {
+    const { project } = opened();
+    const [a, b, c, d] = project.actions;
+    const moved = { ...project, actions: [b, d, a, c] };
+    const byUuid = (entries: PlistDict[]) => new Map(entries.map((e) => [paramsOf(e).UUID, e]));
+    expect(byUuid(compiledActions(moved))).toEqual(byUuid(compiledActions(project)));
+    expect(checkActions(moved)).toEqual([]);
+  });
+
+  it('give a finding where a removed action’s output is used', () => {
+    const { project } = opened();
+    const removed = { ...project, actions: project.actions.filter((a) => a.kind !== 'text') };
+    expect(checkActions(removed)).toEqual([
+      {
+        actionIndex: 1,
+        sentence: 'uses the output of an action that is no longer in the project.',
+        actionIsSubject: true,
+      },
+    ]);
+  });
+});
+
+describe('kept actions', () => {
   it.each([
     [
       'a token range beyond its text',
@@ -203,69 +284,78 @@ describe('a shortcut written the way Apple’s app writes it', () => {
     ],
     ['a specified date', action(is('date'), { WFDateActionMode: 'Specified Date' })],
     [
-      'a header with a colon in its name',
-      action(is('downloadurl'), {
-        WFHTTPHeaders: { Value: { WFDictionaryFieldValueItems: [{ WFKey: 'A:B', WFValue: 'x' }] } },
+      'a built-in value',
+      action(is('showresult'), {
+        WFShowResultActionText: tokenString('\uFFFC', { '{0, 1}': { Type: 'Clipboard' } }),
       }),
     ],
-    ['an entry that is not an action', 'just text'],
-  ])('leaves out %s and keeps the rest', (_, entry) => {
+    ['a number where a field holds text', action(is('delay'), { WFDelayTime: 5 })],
+    ['an action of another app', action('com.example.app.DoThing', { Size: 1.5 })],
+    ['an action without parameters', { WFWorkflowActionIdentifier: is('comment') }],
+  ])('hold %s unchanged, beside an action of a kind', (_, entry) => {
     const text = plistText({
       WFWorkflowActions: [entry, action(is('comment'), { WFCommentActionText: 'kept' })],
     });
     const opened = openImportedFile(bytes(text), 'x.plist');
-    expect(opened.project.actions.map((a) => a.params)).toEqual([{ text: 'kept' }]);
-    expect(opened.leftOut).toHaveLength(1);
-    expect(opened.leftOut[0].position).toBe(1);
+    expect(opened.project.actions.map((a) => a.kind)).toEqual([KEPT_KIND, 'comment']);
+    expect(opened.keptCount).toBe(1);
+    const written = readXmlPlist(compileWorkflow(opened.project));
+    expect(
+      isPlistDict(written) &&
+        plistEqual(written.WFWorkflowActions, readXmlPlist(text)['WFWorkflowActions' as never]),
+    ).toBe(true);
+    expect(checkActions(opened.project)).toEqual([]);
   });
-});
 
-describe('references that no kept variable holds', () => {
-  const referring = action(is('showresult'), {
-    WFShowResultActionText: tokenString('\uFFFC', { '{0, 1}': output('R-1', 'Result') }),
-  });
-  it.each([
-    ['the result of a kind that keeps none', action(is('showresult'), { UUID: 'R-1' }), 2],
-    [
-      'a result whose action was left out',
-      action(is('date'), { UUID: 'R-1', WFDateActionMode: 'Specified Date' }),
-      1,
-    ],
-  ])('become tokens of their names, and the notice says so: %s', (_, first, kept) => {
-    const text = plistText({ WFWorkflowActions: [first, referring] });
-    const opened = openImportedFile(bytes(text), 'x.plist');
-    expect(opened.project.actions).toHaveLength(kept);
-    expect(opened.project.actions.at(-1)?.params).toEqual({ text: '{{Result}}' });
-    expect(opened.tokenised).toBe(true);
+  it('count the variable they set as set for the actions after them', () => {
+    const text = plistText({
+      WFWorkflowActions: [
+        action(is('getitemfromlist'), { UUID: 'X' }),
+        action(is('setvariable'), {
+          WFVariableName: 'Colour',
+          WFInput: attachment(output('X', 'Item')),
+        }),
+        action(is('showresult'), {
+          WFShowResultActionText: tokenString('\uFFFC', {
+            '{0, 1}': { Type: 'Variable', VariableName: 'Colour' },
+          }),
+        }),
+      ],
+    });
+    const { project } = openImportedFile(text, 'x.plist');
+    expect(project.actions.map((a) => a.kind)).toEqual([KEPT_KIND, KEPT_KIND, 'show-result']);
+    expect(checkActions(project)).toEqual([]);
+    const [item, set, show] = project.actions;
+    expect(checkActions({ ...project, actions: [item, show, set] })).toEqual([
+      { actionIndex: 1, field: 'text', sentence: 'variable “Colour” is used before it is set.' },
+    ]);
   });
 });
 
 describe('what is refused', () => {
   const notAShortcut = plistText({ CFBundleName: 'Other', WFWorkflowActions: { a: 1 } });
-  /** The message the project reader gives for the same text: today's import message. */
-  const projectMessage = (text: string) => {
-    try {
-      parseProject(text);
-    } catch (error) {
-      return (error as Error).message;
-    }
-    throw new Error('The project reader took it.');
-  };
 
   it.each([
     ['a signed shortcut', new Uint8Array([0x41, 0x45, 0x41, 0x31, 0, 0, 0, 1]), SIGNED_SHORTCUT],
     ['an XML property list that is not a shortcut', bytes(notAShortcut), NOT_A_SHORTCUT],
     ['a binary one', binaryPlistOf(notAShortcut), NOT_A_SHORTCUT],
     ['a property list holding a list', bytes(plistText(['a'])), NOT_A_SHORTCUT],
-    ['HTML', bytes('<!doctype html><p>Hi</p>'), projectMessage('<!doctype html><p>Hi</p>')],
+    ['markup that is no property list', bytes('<!doctype html><p>Hi</p>'), DAMAGED_PROPERTY_LIST],
+    ['a damaged binary property list', bytes('bplist00\u0001\u0002'), DAMAGED_PROPERTY_LIST],
     [
-      'a damaged binary property list',
-      bytes('bplist00\u0001\u0002'),
-      projectMessage('bplist00\u0001\u0002'),
+      'a list of actions holding text',
+      bytes(plistText({ WFWorkflowActions: ['x'] })),
+      NOT_A_SHORTCUT,
     ],
     ['JSON that is no project', bytes('[]'), 'This is not a Stepwright project.'],
   ])('%s', (_, content, message) => {
     expect(() => openImportedFile(content, 'file.shortcut')).toThrow(message);
+  });
+
+  it('opens a binary shortcut saved under a project file’s name, named without the extension', () => {
+    const opened = openImportedFile(binaryPlistOf(KNOWN), 'Known.json');
+    expect(opened.project.name).toBe('Known');
+    expect(opened.project.actions).toHaveLength(4);
   });
 
   it('still opens a project file by its content, whatever its name', () => {
@@ -277,7 +367,7 @@ describe('what is refused', () => {
     });
     const opened = openImportedFile(bytes(`\uFEFF${text}`), 'trip.shortcut');
     expect(opened.project.name).toBe('Trip');
-    expect(opened.leftOut).toEqual([]);
+    expect(opened.keptCount).toBe(0);
   });
 });
 
@@ -287,6 +377,7 @@ describe('the project’s name from the file name', () => {
     ['/home/ann/v1.2 Tool.SHORTCUT', 'v1.2 Tool'],
     ['C:\\Users\\Ann\\Plan.plist', 'Plan'],
     ['.shortcut', 'My iPhone Shortcut'],
+    ['Known.shortcut.json', 'Known'],
   ])('%s gives %s', (fileName, name) => {
     expect(shortcutProjectName(fileName)).toBe(name);
   });
@@ -305,36 +396,17 @@ describe('real files made with Apple’s Shortcuts app', () => {
     expect([...files].sort()).toEqual(listed.map((match) => match[1]).sort());
   });
 
-  it.each(files)('%s opens with what it holds or is refused with a sentence', (file) => {
-    const content = new Uint8Array(readFileSync(join(samples, file)));
-    let opened;
-    try {
-      opened = openImportedFile(content, file);
-    } catch (error) {
-      expect([SIGNED_SHORTCUT, NOT_A_SHORTCUT]).toContain((error as Error).message);
-      return;
-    }
-    expect(opened.project.name).toBe(file.replace(/\.shortcut$/, ''));
-    for (const { kind } of opened.project.actions) expect(findActionDefinition(kind)).toBeDefined();
-    const positions = opened.leftOut.map((a) => a.position);
-    expect(positions).toEqual([...new Set(positions)].sort((a, b) => a - b));
-    // Actions of other apps carry their own reverse-DNS identifiers, not only is.workflow.…
-    for (const { identifier } of opened.leftOut) expect(identifier).toMatch(/^[\w-]+(\.[\w-]+)+$/);
-    expect(() => compileWorkflow(opened.project)).not.toThrow();
-  });
-
   it.each([['Find Shortcut.shortcut', SIGNED_SHORTCUT]])('%s is refused', (file, message) => {
     const content = new Uint8Array(readFileSync(join(samples, file)));
     expect(() => openImportedFile(content, file)).toThrow(message);
   });
 
-  it('Open In Safari.shortcut keeps no action and names both of its own', () => {
+  it('Open In Safari.shortcut keeps both of its actions, each with its identifier', () => {
     const content = new Uint8Array(readFileSync(join(samples, 'Open In Safari.shortcut')));
     const opened = openImportedFile(content, 'Open In Safari.shortcut');
-    expect(opened.project.actions).toEqual([]);
-    expect(opened.leftOut).toEqual([
-      { identifier: is('getitemfromlist'), position: 1 },
-      { identifier: is('showwebpage'), position: 2 },
+    expect(opened.project.actions.map((a) => a.apple?.WFWorkflowActionIdentifier)).toEqual([
+      is('getitemfromlist'),
+      is('showwebpage'),
     ]);
     expect(opened.project.workflow?.showInShareSheet).toBe(true);
   });

@@ -1,13 +1,15 @@
-// Opening what the compiler writes: compile(open(compile(P))) equals
-// compile(P) up to a one-to-one renaming of UUIDs, for a table of projects and
-// a few hundred random ones, from the XML text and from the binary property
-// list libplist's plistutil makes of it.
+// Opening what the compiler writes: every action opens as its kind, and
+// compile(open(compile(P))) reads as the same property list as compile(P),
+// UUIDs included, for a table of projects and a few hundred random ones, from
+// the XML text and from the binary property list libplist's plistutil makes of it.
 import { describe, expect, it } from 'vitest';
 import { binaryPlistOf } from '../../testing/plistutil';
 import { createProject } from '../catalogue/catalogue';
 import { openImportedFile } from './open-file';
-import { readBinaryPlist, type PlistValue } from '../plist/read';
-import { numberUuids, randomProject, seededRandom } from './fixtures';
+import { readBinaryPlist } from '../plist/binary';
+import { readXmlPlist } from '../plist/read';
+import { plistEqual, type PlistValue } from '../plist/values';
+import { randomProject, seededRandom } from './fixtures';
 import { readShortcut } from './reader';
 import type { ProjectAction, ProjectDocument, WorkflowSettings } from '../types';
 import { everyKindProject } from '../validate/fixtures';
@@ -145,9 +147,11 @@ describe.each([
       const xml = compileWorkflow(project);
       const opened = openImportedFile(encode(xml), 'Morning Routine.unsigned.shortcut');
 
-      expect(numberUuids(compileWorkflow(opened.project))).toBe(numberUuids(xml));
-      expect(opened.leftOut).toEqual([]);
-      expect(opened.tokenised).toBe(false);
+      // Every action opens editable, and is written back as it was, UUIDs included.
+      expect(opened.keptCount).toBe(0);
+      expect(plistEqual(readXmlPlist(compileWorkflow(opened.project)), readXmlPlist(xml))).toBe(
+        true,
+      );
       expect(opened.project.name).toBe('Morning Routine');
       const ids = opened.project.actions.map((a) => a.id);
       expect(new Set(ids).size).toBe(ids.length);

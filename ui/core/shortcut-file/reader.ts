@@ -10,6 +10,7 @@ import {
   outputVariableField,
 } from '../catalogue/catalogue';
 import { compiledAppleActions } from '../compile/action';
+import { DERIVED_KEYS } from '../compile/kept';
 import { SET_VARIABLE } from '../compile/encoding';
 import {
   emptyDict,
@@ -223,7 +224,11 @@ function unitAt(actions: (AppleAction | undefined)[], start: number): Unit | und
 /** The project action of a unit's fields, before what it keeps is known. */
 function fieldsAction(unit: Unit): ProjectAction {
   const context: TokenContext = { storedOutputs: new Map(), references: [] };
-  const [kind, fields] = unit.read(unit.params, context);
+  let [kind, fields] = unit.read(unit.params, context);
+  // Text stored in a variable right after is how Set Variable compiles.
+  if (kind === 'text' && unit.stored !== undefined) {
+    [kind, fields] = ['set-variable', { value: fields.text ?? '' }];
+  }
   const definition = findActionDefinition(kind)!;
   const params = { ...defaultParams(definition), ...fields };
   const output = outputVariableField(definition);
@@ -233,12 +238,12 @@ function fieldsAction(unit: Unit): ProjectAction {
   return { id: crypto.randomUUID(), kind, params };
 }
 
-/** What its fields do not write of one Apple action's parameters; the UUID always. */
+/** What its fields do not write of one Apple action's parameters; the file's own UUIDs always. */
 function unwritten(original: PlistDict, written: PlistDict): PlistDict {
   const writtenParams = plistMember(written, 'WFWorkflowActionParameters') as PlistDict;
   const kept = emptyDict();
   for (const key of Object.keys(original)) {
-    if (key === 'UUID' || !Object.hasOwn(writtenParams, key)) kept[key] = original[key];
+    if (DERIVED_KEYS.has(key) || !Object.hasOwn(writtenParams, key)) kept[key] = original[key];
   }
   return kept;
 }

@@ -7,25 +7,17 @@ import { describe, expect, it } from 'vitest';
 import { compileWorkflow } from '../compile/workflow';
 import { isBinaryPlist, readBinaryPlist } from '../plist/binary';
 import { readXmlPlist } from '../plist/read';
-import { isPlistDict, plistEqual, type PlistDict, type PlistValue } from '../plist/values';
+import { plistEqual, type PlistValue } from '../plist/values';
+import { withoutClientKeys } from './fixtures';
 import { validateProject } from '../validate/validate';
 import { openImportedFile, SIGNED_SHORTCUT } from './open-file';
 
 const SAMPLES = '../shared/shortcut-samples';
-const CLIENT_KEYS = ['WFWorkflowClientVersion', 'WFWorkflowClientRelease'];
 
 function readAny(bytes: Uint8Array): PlistValue {
   return isBinaryPlist(bytes)
     ? readBinaryPlist(bytes)
     : readXmlPlist(new TextDecoder().decode(bytes));
-}
-
-/** The document without the keys Flowkiln writes its own values for. */
-export function withoutClientKeys(value: PlistValue): PlistDict {
-  if (!isPlistDict(value)) throw new Error('Not a dictionary.');
-  const copy: PlistDict = Object.create(null);
-  for (const key of Object.keys(value)) if (!CLIENT_KEYS.includes(key)) copy[key] = value[key];
-  return copy;
 }
 
 describe('the real sample files', () => {
