@@ -17,10 +17,10 @@ import { replaceProject } from '../project/project-replace';
 
 export async function exportProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
-  takeNameField(app.page, true);
+  takeNameField(app, true);
   try {
     const json = serializeProject(currentDocument(app.page));
-    const path = await saveProjectFile(sanitizeFileName(app.page.projectName), json);
+    const path = await saveProjectFile(app.screen, sanitizeFileName(app.page.projectName), json);
     showNotice(app, `Project exported to ${path}.`);
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
