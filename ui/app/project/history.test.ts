@@ -7,7 +7,7 @@ import {
   serializeProject,
   type ProjectAction,
 } from '../../core';
-import { FakeCloud } from '../../testing/fake-cloud';
+import { bareApp } from '../../testing/bare-app';
 import type { App } from '../app';
 import {
   addAction,
@@ -33,13 +33,7 @@ function testApp(actions?: ProjectAction[]): App & { renders: number } {
   const page = initialPageState();
   page.uiState = { kind: 'workspace', session: LOCAL_SESSION };
   if (actions) page.projectActions = actions;
-  const app = {
-    page,
-    cloud: new FakeCloud().asClient(),
-    renders: 0,
-    screen: { render: () => (app.renders += 1), revealNotice: () => undefined },
-  };
-  return app;
+  return bareApp(page);
 }
 
 /** The project as a plain value, so later changes to the page cannot reach it. */
@@ -56,7 +50,7 @@ const text = (id: string, value: string): ProjectAction => ({
 
 function typeWord(app: App, id: string, key: string, word: string): void {
   for (let i = 1; i <= word.length; i += 1) {
-    setActionParam(app.page, id, key, word.slice(0, i));
+    setActionParam(app, id, key, word.slice(0, i));
     vi.advanceTimersByTime(150);
   }
 }
@@ -88,12 +82,12 @@ describe('steps', () => {
 
   it('makes each select change and workflow setting a step, and a value that stays no step', () => {
     const app = testApp([{ id: 'q', kind: 'ask-input', params: { inputType: 'Text' } }]);
-    setActionParam(app.page, 'q', 'inputType', 'Number');
-    setActionParam(app.page, 'q', 'inputType', 'Number');
-    setActionParam(app.page, 'q', 'inputType', 'URL');
-    setInputType(app.page, 'Text');
-    setInputType(app.page, 'Text');
-    setShowInShareSheet(app.page, 'yes');
+    setActionParam(app, 'q', 'inputType', 'Number');
+    setActionParam(app, 'q', 'inputType', 'Number');
+    setActionParam(app, 'q', 'inputType', 'URL');
+    setInputType(app, 'Text');
+    setInputType(app, 'Text');
+    setShowInShareSheet(app, 'yes');
     expect(app.page.history.past).toHaveLength(4);
     undo(app);
     undo(app);
@@ -108,17 +102,17 @@ describe('steps', () => {
   it('takes the typed name as one step when its field is left, the draft text until then', () => {
     const app = testApp();
     const before = app.page.projectName;
-    setProjectNameDraft(app.page, 'M');
-    setProjectNameDraft(app.page, 'Morning ');
+    setProjectNameDraft(app, 'M');
+    setProjectNameDraft(app, 'Morning ');
     expect(app.page.history.past).toHaveLength(0);
     expect(canUndo(app.page)).toBe(true);
     commitProjectName(app);
     expect(app.page.projectName).toBe('Morning');
     // An empty field stays pending, so export keeps the earlier name.
-    setProjectNameDraft(app.page, ' ');
+    setProjectNameDraft(app, ' ');
     commitProjectName(app);
     expect(app.page.projectNameDraft).toBe(' ');
-    takeNameField(app.page, true);
+    takeNameField(app, true);
     expect(app.page.projectName).toBe('Morning');
     expect(app.page.history.past).toHaveLength(1);
     undo(app);
@@ -128,7 +122,7 @@ describe('steps', () => {
   it('takes a name still being typed when undo is chosen, and undoes it', () => {
     const app = testApp([text('a', 'x')]);
     removeAction(app, 'a');
-    setProjectNameDraft(app.page, 'Typed');
+    setProjectNameDraft(app, 'Typed');
     undo(app);
     expect(app.page.projectName).not.toBe('Typed');
     expect(app.page.projectNameDraft).toBeUndefined();
@@ -151,7 +145,7 @@ describe('steps', () => {
 
   it(`keeps the last ${HISTORY_LIMIT} steps`, () => {
     const app = testApp([text('a', '')]);
-    for (let i = 0; i <= HISTORY_LIMIT; i += 1) setInputType(app.page, i % 2 ? 'Nothing' : 'Text');
+    for (let i = 0; i <= HISTORY_LIMIT; i += 1) setInputType(app, i % 2 ? 'Nothing' : 'Text');
     let undone = 0;
     while (canUndo(app.page)) {
       undo(app);
@@ -234,7 +228,7 @@ const EDITS: Record<string, Edit> = {
     const key = pick(random, fieldsOf(action, false)).key;
     const start = action.params[key] ?? '';
     for (let i = 1; i <= 3; i += 1) {
-      setActionParam(app.page, action.id, key, `${start}${'ab"\\✓'.slice(0, i)}`);
+      setActionParam(app, action.id, key, `${start}${'ab"\\✓'.slice(0, i)}`);
     }
     commitFieldEdit(app);
     return true;
@@ -245,19 +239,19 @@ const EDITS: Record<string, Edit> = {
     const action = pick(random, candidates);
     const field = pick(random, fieldsOf(action, true));
     const options = (field.options ?? []).filter((option) => option !== action.params[field.key]);
-    setActionParam(app.page, action.id, field.key, pick(random, options));
+    setActionParam(app, action.id, field.key, pick(random, options));
     return true;
   },
   workflow: (app, random) => {
     if (random() < 0.5) {
-      setInputType(app.page, app.page.projectWorkflow.inputType === 'Text' ? 'Nothing' : 'Text');
+      setInputType(app, app.page.projectWorkflow.inputType === 'Text' ? 'Nothing' : 'Text');
     } else {
-      setShowInShareSheet(app.page, app.page.projectWorkflow.showInShareSheet ? 'no' : 'yes');
+      setShowInShareSheet(app, app.page.projectWorkflow.showInShareSheet ? 'no' : 'yes');
     }
     return true;
   },
   rename: (app, random) => {
-    setProjectNameDraft(app.page, `Name ${random().toString(36).slice(2, 6)}`);
+    setProjectNameDraft(app, `Name ${random().toString(36).slice(2, 6)}`);
     commitProjectName(app);
     return true;
   },
