@@ -11,6 +11,7 @@ import {
   type ProjectDocument,
   type WorkflowSettings,
 } from '../types';
+import { BLOCK_CARDS, type BlockCardKind } from './blocks';
 
 interface FieldOptions {
   type?: FieldType;
@@ -404,15 +405,18 @@ export const ACTION_CATEGORIES: readonly string[] = Object.freeze([
   ...new Set(ActionCatalogue.map((definition) => definition.category)),
 ]);
 
+/** A kind of the catalogue or a card of a control-flow block. */
+export type CardKind = ActionKind | BlockCardKind;
+
 // Compiling and validating look a kind up once per action; a map keeps that
 // constant-time. The first entry of a kind wins, as a scan in order would.
-const definitionsByKind = new Map<string, ActionDefinition<ActionKind>>();
-for (const definition of ActionCatalogue) {
+const definitionsByKind = new Map<string, ActionDefinition<CardKind>>();
+for (const definition of [...ActionCatalogue, ...BLOCK_CARDS]) {
   if (!definitionsByKind.has(definition.kind)) definitionsByKind.set(definition.kind, definition);
 }
 
-/** The definition with exactly this kind, or undefined. */
-export function findActionDefinition(kind: string): ActionDefinition<ActionKind> | undefined {
+/** The definition with exactly this kind (a catalogue kind or a block's card), or undefined. */
+export function findActionDefinition(kind: string): ActionDefinition<CardKind> | undefined {
   return definitionsByKind.get(kind);
 }
 

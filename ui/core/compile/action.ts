@@ -17,7 +17,8 @@ import {
 import { splitLines } from '../text/text';
 import { derivedUuid } from './uuid';
 import { appleActionsXml, keptActionXml, withKeptParams } from './kept';
-import type { ActionKind } from '../catalogue/catalogue';
+import { BLOCK_COMPILERS } from './blocks';
+import type { ActionKind, CardKind } from '../catalogue/catalogue';
 import type { PlistDict } from '../plist/values';
 import { KEPT_KIND, type ProjectAction, type WorkflowSettings } from '../types';
 
@@ -157,7 +158,9 @@ const compilers = {
 } satisfies Record<ActionKind, Compiler>;
 
 // A map, so that a kind such as "toString" finds nothing inherited.
-const compilersByKind = new Map<string, Compiler>(Object.entries(compilers));
+const compilersByKind = new Map<string, Compiler>(
+  Object.entries({ ...compilers, ...BLOCK_COMPILERS } satisfies Record<CardKind, Compiler>),
+);
 
 /**
  * The Apple action dictionaries of one project action, joined with nothing

@@ -84,18 +84,22 @@ export function textEntry(key: string, text: string): string {
   return keyElement(key) + textValue(text);
 }
 
-/** A single-variable attachment when the whole text is one token, otherwise `textEntry`. */
-export function inputEntry(key: string, text: string): string {
+/** A single-variable attachment when the whole text is one token, otherwise `textValue`. */
+export function inputValue(text: string): string {
   const tokens = findVariableTokens(text);
   if (tokens.length === 1 && tokens[0].start === 0 && tokens[0].end === text.length) {
     return (
-      keyElement(key) +
       '<dict>' +
       TEXT_TOKEN_ATTACHMENT +
       `<key>Value</key><dict>${variableValue(tokens[0].name)}</dict></dict>`
     );
   }
-  return textEntry(key, text);
+  return textValue(text);
+}
+
+/** An entry of `inputValue`. */
+export function inputEntry(key: string, text: string): string {
+  return keyElement(key) + inputValue(text);
 }
 
 /** Refers to the result of the action whose `UUID` parameter is `outputUuid`. */

@@ -1,6 +1,6 @@
 // Reading one project action's fields from the parameters of its main Apple
 // action, per identifier: the inverse of the compilers in compile/action.ts.
-import type { ActionKind } from '../catalogue/catalogue';
+import type { ActionKind, CardKind } from '../catalogue/catalogue';
 import { isPlistDict, plistMember, type PlistDict, type PlistValue } from '../plist/values';
 import { readDownload } from './http';
 import { NotCovered, readFieldText, readPlainText, type TokenContext } from './text';
@@ -9,7 +9,7 @@ import { NotCovered, readFieldText, readPlainText, type TokenContext } from './t
 export type FieldReader = (
   params: PlistDict,
   context: TokenContext,
-) => [ActionKind, Record<string, string>];
+) => [CardKind, Record<string, string>];
 
 /** The fields named in `keys` (field key to parameter key) that the parameters hold, as text. */
 function fields(

@@ -29,6 +29,7 @@ import {
   type FieldReader,
 } from './actions';
 import { NotCovered, readFieldText, type TokenContext } from './text';
+import { blockCardKind, readBlockCard, wellFormedBlocks } from './blocks';
 import {
   KEPT_KIND,
   type ProjectAction,
@@ -274,6 +275,41 @@ function coveredAction(
     : undefined;
 }
 
+/**
+ * The cards of every well-formed block whose cards all write back exactly
+ * what the file holds, by the place of their Apple action; a block with one
+ * card that would not stays kept actions, all of it.
+ */
+function coveredBlocks(
+  list: readonly PlistDict[],
+  actions: readonly (AppleAction | undefined)[],
+  settings: WorkflowSettings,
+): Map<number, ProjectAction> {
+  const cards = new Map<number, ProjectAction>();
+  for (const indices of wellFormedBlocks(list)) {
+    const block: ProjectAction[] = [];
+    for (const index of indices) {
+      const apple = actions[index]!;
+      const kind = blockCardKind(list[index])!;
+      const card = coveredAction(
+        {
+          start: index,
+          count: 1,
+          params: apple.params,
+          read: (params, context) => [kind, readBlockCard(kind, params, context)],
+          stored: undefined,
+        },
+        [apple],
+        settings,
+      );
+      if (card === undefined) break;
+      block.push(card);
+    }
+    if (block.length === indices.length) indices.forEach((index, i) => cards.set(index, block[i]));
+  }
+  return cards;
+}
+
 function keptAction(entry: PlistDict): ProjectAction {
   return { id: crypto.randomUUID(), kind: KEPT_KIND, params: {}, apple: entry };
 }
@@ -300,6 +336,7 @@ export function readShortcut(document: PlistValue, name: string): OpenedShortcut
   }
   const actions = appleActions(list);
   const settings = workflowSettings(document);
+  const blockCards = coveredBlocks(list, actions, settings);
   const projectActions: ProjectAction[] = [];
   let keptCount = 0;
   for (let i = 0; i < actions.length;) {
@@ -308,9 +345,13 @@ export function readShortcut(document: PlistValue, name: string): OpenedShortcut
       unit === undefined
         ? undefined
         : coveredAction(unit, actions.slice(i, i + unit.count) as AppleAction[], settings);
+    const blockCard = blockCards.get(i);
     if (unit !== undefined && covered !== undefined) {
       projectActions.push(covered);
       i += unit.count;
+    } else if (blockCard !== undefined) {
+      projectActions.push(blockCard);
+      i += 1;
     } else {
       projectActions.push(keptAction(list[i]));
       keptCount += 1;

@@ -5,7 +5,7 @@ import {
   fieldOptions,
   findActionDefinition,
   outputVariableField,
-  type ActionKind,
+  type CardKind,
 } from '../catalogue/catalogue';
 import { headerDictionary, jsonBodyDictionary } from '../compile/http';
 import { findVariableTokens, isBlank, isVariableName } from '../text/text';
@@ -17,7 +17,9 @@ import {
 } from '../types';
 import { readWorkflowDocument } from './document';
 import { keptUuids, keptVariableName, usesMissingOutput } from './kept';
-import { isNonNegativeNumberText, urlScheme } from './values';
+import { checkBlockHead, isRepeatVariable, repeatScope, repeatVariableFinding } from './blocks';
+import { blockStructure } from '../blocks/structure';
+import { isNonNegativeNumberText, param, urlScheme } from './values';
 
 export interface ValidationReport {
   /** True exactly when `errors` is empty. */
@@ -43,7 +45,11 @@ export interface ValidationFinding {
 interface ActionFinding {
   readonly field?: string;
   readonly sentence: string;
+  readonly actionIsSubject?: boolean;
 }
+
+/** The repeat variables a card may use. */
+type RepeatScope = ReturnType<typeof repeatScope>;
 
 const MISSING_OUTPUT = 'uses the output of an action that is no longer in the project.';
 
@@ -97,6 +103,7 @@ export function checkActions(project: ProjectDocument): ValidationFinding[] {
   const defined = new Set<string>();
   const definedByCards = new Set<string>();
   const uuids = keptUuids(project.actions);
+  const { places } = blockStructure(project.actions);
   project.actions.forEach((action, actionIndex) => {
     if (usesMissingOutput(action, uuids)) {
       findings.push({ actionIndex, sentence: MISSING_OUTPUT, actionIsSubject: true });
@@ -111,11 +118,20 @@ export function checkActions(project: ProjectDocument): ValidationFinding[] {
     const found =
       definition === undefined
         ? [{ sentence: `unsupported action “${action.kind}”.` }]
-        : checkAction(action, definition, defined, definedByCards);
-    for (const { field, sentence } of found) {
-      findings.push(
-        field === undefined ? { actionIndex, sentence } : { actionIndex, field, sentence },
-      );
+        : checkAction(
+            action,
+            definition,
+            defined,
+            definedByCards,
+            repeatScope(project.actions, places[actionIndex]),
+          );
+    for (const { field, sentence, actionIsSubject } of found) {
+      findings.push({
+        actionIndex,
+        ...(field === undefined ? {} : { field }),
+        sentence,
+        ...(actionIsSubject === true ? { actionIsSubject } : {}),
+      });
     }
   });
   return findings;
@@ -138,20 +154,17 @@ function expectedAppleActions(project: ProjectDocument): number {
   return expected;
 }
 
-/** A parameter's value; a missing one (or one that is not text) counts as empty. */
-function param(action: ProjectAction, key: string): string {
-  const value = Object.hasOwn(action.params, key) ? action.params[key] : undefined;
-  return typeof value === 'string' ? value : '';
-}
-
 /** The findings about one catalogue action, in rule order; grows both sets of names. */
 function checkAction(
   action: ProjectAction,
-  definition: ActionDefinition<ActionKind>,
+  definition: ActionDefinition<CardKind>,
   defined: Set<string>,
   definedByCards: Set<string>,
+  scope: RepeatScope,
 ): ActionFinding[] {
-  const findings = checkFields(action, definition, defined);
+  const findings = checkFields(action, definition, defined, scope);
+  for (const finding of checkBlockHead(action))
+    findings.push({ ...finding, actionIsSubject: true });
 
   // URL rules come after every field rule, whatever those reported.
   for (const { key, urlSchemes } of definition.fields) {
@@ -199,6 +212,7 @@ function checkFields(
   action: ProjectAction,
   definition: ActionDefinition,
   defined: Set<string>,
+  scope: RepeatScope,
 ): ActionFinding[] {
   const findings: ActionFinding[] = [];
   for (const { key: field, label, required, variables, type } of definition.fields) {
@@ -206,7 +220,10 @@ function checkFields(
     if (required && isBlank(value)) findings.push({ field, sentence: `${label} is required.` });
     if (variables) {
       for (const { name } of findVariableTokens(value)) {
-        if (!defined.has(name)) {
+        if (isRepeatVariable(name)) {
+          const sentence = repeatVariableFinding(name, scope);
+          if (sentence !== undefined) findings.push({ field, sentence, actionIsSubject: true });
+        } else if (!defined.has(name)) {
           findings.push({ field, sentence: `variable “${name}” is used before it is set.` });
         }
       }

@@ -1,4 +1,5 @@
 // The value rules the validator applies to single field values.
+import type { ProjectAction } from '../types';
 
 /**
  * True when the text reads as a finite number that is not below zero. The
@@ -23,4 +24,10 @@ export function urlScheme(text: string): string | undefined {
     return undefined;
   }
   return url.protocol.slice(0, -1);
+}
+
+/** A parameter's value; a missing one (or one that is not text) counts as empty. */
+export function param(action: ProjectAction, key: string): string {
+  const value = Object.hasOwn(action.params, key) ? action.params[key] : undefined;
+  return typeof value === 'string' ? value : '';
 }
