@@ -114,7 +114,7 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
       case 0x3:
         if (info !== 3) throw damaged('a bad date');
         within(at + 1, 8);
-        return new Date((APPLE_EPOCH_SECONDS + view.getFloat64(at + 1)) * 1000);
+        return dateAt((APPLE_EPOCH_SECONDS + view.getFloat64(at + 1)) * 1000);
       case 0x4: {
         const [length, start] = sized();
         within(start, length);
@@ -159,6 +159,12 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
     }
   };
   return read(Number(topObject), 0);
+}
+
+function dateAt(milliseconds: number): Date {
+  const date = new Date(milliseconds);
+  if (Number.isNaN(date.getTime())) throw damaged('a date out of range');
+  return date;
 }
 
 function integerAt(

@@ -266,10 +266,10 @@ function coveredAction(
     throw error;
   }
   const written = compiledAppleActions(action, settings, []);
-  if (written.length !== actions.length) return undefined;
+  if (written === undefined || written.length !== actions.length) return undefined;
   const keptParams = actions.map((apple, i) => unwritten(apple.params, written[i]));
   const merged = compiledAppleActions(action, settings, keptParams);
-  return merged.every((entry, i) => plistEqual(entry, actions[i].entry))
+  return merged?.every((entry, i) => plistEqual(entry, actions[i].entry))
     ? { ...action, keptParams }
     : undefined;
 }
