@@ -1,6 +1,7 @@
 // What an opened shortcut keeps goes back out unchanged: a kept action as the
 // Apple action it was read from, and the parameters of an opened action that
 // none of its fields write beside the ones they do.
+import { readPlainElements } from '../plist/plain-read';
 import { readXmlPlist } from '../plist/read';
 import { plistXml, writeDictEntries } from '../plist/write';
 import {
@@ -26,7 +27,8 @@ export function keptActionXml(action: ProjectAction): string {
 /** The Apple action dictionaries of compiled fragments; undefined when they are not well formed. */
 function appleActionsOf(compiled: string): PlistDict[] | undefined {
   try {
-    return readXmlPlist(`<plist><array>${compiled}</array></plist>`) as PlistDict[];
+    const plain = readPlainElements(compiled);
+    return (plain ?? readXmlPlist(`<plist><array>${compiled}</array></plist>`)) as PlistDict[];
   } catch (error) {
     if (error instanceof NotAPropertyList) return undefined;
     throw error;
@@ -49,7 +51,12 @@ export function withKeptParams(
   kept: readonly PlistDict[],
 ): PlistDict[] | undefined {
   const actions = appleActionsOf(compiled);
-  if (actions === undefined || actions.length !== kept.length) return actions;
+  return actions === undefined ? undefined : mergeKeptParams(actions, kept);
+}
+
+/** `withKeptParams` of Apple actions already read. */
+export function mergeKeptParams(actions: PlistDict[], kept: readonly PlistDict[]): PlistDict[] {
+  if (actions.length !== kept.length) return actions;
   const written = actions.map((apple) => plistMember(apple, PARAMETERS) as PlistDict);
   // The compiler refers between its own actions by derived UUIDs; those
   // references follow the file's UUIDs too.
