@@ -11,6 +11,8 @@ echo "== format check"
 npm run --silent format:check
 echo "== lint"
 npm run --silent lint
+echo "== imports (no circles, layers import downwards)"
+npx tsx scripts/check-imports.ts
 echo "== type check"
 npx tsc --noEmit -p tsconfig.json
 echo "== build"

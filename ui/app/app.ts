@@ -2,17 +2,22 @@
 // screen does for the operations (rebuild itself, reveal a notice). Operations
 // take this record, change state and end with `render`.
 import type { CloudClient } from '../cloud/client';
+import type { DraftSaving } from './project/draft-saving';
 import type { BusyButton, PageState, UiState } from './state';
 
 export interface Screen {
   render(): void;
   revealNotice(): void;
+  /** Outside the host, hands a file to the browser as a download. */
+  offerDownload(fileName: string, type: string, text: string): void;
 }
 
 export interface App {
   readonly page: PageState;
   readonly cloud: CloudClient;
   readonly screen: Screen;
+  /** Writes the draft after changes; a part of the running page, not of its state. */
+  readonly drafts: DraftSaving;
 }
 
 /** Replaces the shown state whole and rebuilds the screen. */

@@ -1,17 +1,17 @@
 // The page's state: which screen is shown (`UiState`) and what lives for as
-// long as the page does (the project, the cloud row, the flags).
+// long as the page does (the project, the cloud row, the flags). The bottom of
+// app/: each slice's type and empty value live here, so the folders that
+// change a slice import this file and it imports none of them.
 import type { Session } from '@supabase/supabase-js';
 import {
   createSampleProject,
   defaultWorkflowSettings,
+  trimWhiteSpace,
   type ProjectAction,
   type WorkflowSettings,
 } from '../core';
 import type { BuildSummary } from '../cloud/builds';
 import { OPENING_MESSAGE } from '../identity';
-import { NO_PROBLEMS, type ProblemMarks } from './problems/marks';
-import { idleDraftSaving, type DraftSaving } from './project/draft-saving';
-import { emptyHistory, type ProjectHistory } from './project/history-steps';
 
 /** Stands for "no account" in the local workspace; never sent anywhere, never read. */
 export interface LocalSession {
@@ -21,9 +21,6 @@ export interface LocalSession {
 export const LOCAL_SESSION: LocalSession = Object.freeze({ local: true });
 
 export type WorkspaceSession = Session | LocalSession;
-
-/** A card's field or a select of the form: what "Insert into field" can target. */
-export type FieldElement = HTMLInputElement | HTMLTextAreaElement | HTMLSelectElement;
 
 export type BuildMode = 'validate' | 'sign';
 
@@ -42,13 +39,14 @@ export type UiState =
       session: WorkspaceSession;
       message?: string;
       warning?: string;
+      /** An error of one paragraph. */
       error?: string;
-      /** A failed build's `error` in lines; see problems/notice.ts. */
+      /** A failed build's error in lines, instead of `error`; see problems/notice.ts. */
       errorLines?: ErrorLines;
     }
   | { kind: 'error'; message: string };
 
-/** `error` as its lead-in and the lines after it: `error` is all of them joined by spaces. */
+/** An error as its lead-in and the lines after it; its text is all of them joined by spaces. */
 export interface ErrorLines {
   readonly lead: string;
   readonly lines: readonly string[];
@@ -103,6 +101,71 @@ export function emptyBuildList(): BuildListState {
   };
 }
 
+/** The cloud row a project was last backed up to, and the account that owns it. */
+export interface CloudLink {
+  projectId: string;
+  savedAt: string;
+  /** The user id of the account that made the row. */
+  account: string;
+}
+
+/** The project as one value: what an undo step brings back and what a draft holds. */
+export interface ProjectSnapshot {
+  /** The name as committed; the name field's pending text is not part of it. */
+  readonly name: string;
+  readonly actions: readonly ProjectAction[];
+  readonly workflow: WorkflowSettings;
+  readonly cloud: CloudLink | undefined;
+  /** Which project this is: an import or a new project starts another. */
+  readonly lineage: number;
+}
+
+/** The field being typed into, whose step is already recorded. */
+export interface OpenEdit {
+  actionId: string;
+  key: string;
+  lastAt: number;
+}
+
+export interface ProjectHistory {
+  /** The project before each step, oldest first. */
+  past: ProjectSnapshot[];
+  /** The project after each undone step, the next to redo last. */
+  future: ProjectSnapshot[];
+  openEdit: OpenEdit | undefined;
+  /** The last project lineage number given out. */
+  lineages: number;
+}
+
+export function emptyHistory(): ProjectHistory {
+  return { past: [], future: [], openEdit: undefined, lineages: 0 };
+}
+
+/** A finding as the workspace marks it: by the action's id, which moving cards does not change. */
+export interface Problem {
+  /** Absent for a finding about the whole project. */
+  readonly actionId?: string;
+  /** The key of the action's field it concerns, where there is one. */
+  readonly field?: string;
+  /** Without the "Action <n>: " lead-in. */
+  readonly sentence: string;
+}
+
+export interface ProblemMarks {
+  /** Every finding, in the validator's order. */
+  readonly all: readonly Problem[];
+  /** The findings of each action, by its id. */
+  readonly byAction: ReadonlyMap<string, readonly Problem[]>;
+  /** The sentences of the findings about the project, shown under the name field. */
+  readonly project: readonly string[];
+}
+
+export const NO_PROBLEMS: ProblemMarks = Object.freeze({
+  all: [],
+  byAction: new Map<string, readonly Problem[]>(),
+  project: [],
+});
+
 export interface StartNotice {
   text: { message?: string; warning?: string };
   /** The workspace state that shows it; none before the workspace first opens. */
@@ -131,11 +194,8 @@ export interface PageState {
    */
   lineage: number;
   history: ProjectHistory;
-  draftSaving: DraftSaving;
   /** What the first workspace after start shows about the draft. */
   startNotice: StartNotice | undefined;
-  /** Where "Insert into field" puts a variable; may have left the page since. */
-  lastFocusedField: FieldElement | undefined;
   /** Buttons whose operation runs; the others stay usable. */
   busyButtons: BusyButton[];
   emailDialogOpen: boolean;
@@ -165,9 +225,7 @@ export function initialPageState(): PageState {
     cloudAccount: undefined,
     lineage: 0,
     history: emptyHistory(),
-    draftSaving: idleDraftSaving(),
     startNotice: undefined,
-    lastFocusedField: undefined,
     busyButtons: [],
     emailDialogOpen: false,
     fileDragOver: false,
@@ -178,4 +236,26 @@ export function initialPageState(): PageState {
     phoneLink: undefined,
     buildList: emptyBuildList(),
   };
+}
+
+/** The text the name field shows: what was typed, else the project's name. */
+export function nameFieldText(page: PageState): string {
+  return page.projectNameDraft ?? page.projectName;
+}
+
+/** Typed text that leaving the name field would take as a new name. */
+export function hasPendingName(page: PageState): boolean {
+  const typed = page.projectNameDraft === undefined ? '' : trimWhiteSpace(page.projectNameDraft);
+  return typed !== '' && typed !== page.projectName;
+}
+
+/** The account of a session; none for the local workspace. */
+export function sessionUserId(session: WorkspaceSession): string | undefined {
+  return 'user' in session ? session.user.id : undefined;
+}
+
+/** The account whose workspace is shown; none in the local workspace or outside the workspace. */
+export function workspaceAccount(page: PageState): string | undefined {
+  const shown = page.uiState;
+  return shown.kind === 'workspace' ? sessionUserId(shown.session) : undefined;
 }

@@ -18,7 +18,7 @@ export interface TestPage {
 let running: App | undefined;
 
 export async function startTestPage(cloud = new FakeCloud()): Promise<TestPage> {
-  if (running) stopDraftSaving(running.page);
+  if (running) stopDraftSaving(running.drafts);
   document.body.innerHTML = '<div id="app"></div>';
   const root = document.querySelector<HTMLElement>('#app')!;
   const app = await startPage(createScreen, cloud.asClient());

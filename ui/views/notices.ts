@@ -19,10 +19,9 @@ export function noticeView(kind: NoticeKind, text: string) {
  * the whole message's words.
  */
 export function errorNoticeView(app: App, state: Extract<UiState, { kind: 'workspace' }>) {
-  if (state.error === undefined) return nothing;
   const shown = noticeLines(state);
   if (shown === undefined || state.errorLines === undefined)
-    return noticeView('error', state.error);
+    return state.error === undefined ? nothing : noticeView('error', state.error);
   const lines = state.errorLines.lines;
   const buttons = [
     shown.showAllLabel === undefined

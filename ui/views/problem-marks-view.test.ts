@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // A failed build's findings on the fields they concern: marked, described,
 // counted, kept live by edits, reached by the notice's button and by F8.
+import { insertTarget } from './editor/insert-target';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import type { TestPage } from '../testing/start-test-page';
 import {
@@ -53,7 +54,7 @@ describe('marks of a failed build', () => {
     expect(marked(page).map((m) => m.id)).not.toContain('action-0-text');
     expect(counts(page)[0]).toBeUndefined();
     // The field typed into stays the target of "Insert into field".
-    expect(page.app.page.lastFocusedField).toBe(fieldOf(page, 'a', 'text'));
+    expect(insertTarget(page.app)).toBe(fieldOf(page, 'a', 'text'));
 
     typeInto(fieldOf(page, 'a', 'text'), '');
     expect(marked(page)[0]).toEqual({ id: 'action-0-text', says: 'Text is required.' });

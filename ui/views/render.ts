@@ -4,9 +4,11 @@ import { render as renderTemplate } from 'lit-html';
 import type { App, Screen } from '../app/app';
 import { modalOpen } from '../app/modal';
 import { errorScreenView } from './error-screen';
+import { forgetField } from './editor/insert-target';
 import { frameView } from './frame';
 import { listenToWindow } from './window-events';
 import { loadingScreenView } from './loading-screen';
+import { offerDownload } from './downloads';
 import { revealNotice } from './notices';
 import { startScreenView } from './start-screen';
 import { workspaceScreenView } from './workspace-screen';
@@ -27,7 +29,7 @@ function screenView(app: App) {
 
 export function render(app: App, root: HTMLElement): void {
   // "Insert into field" needs a field clicked since the screen last changed.
-  app.page.lastFocusedField = undefined;
+  forgetField(app);
   renderTemplate(frameView(app, screenView(app)), root);
   // A modal takes the keyboard: the button it names gets the focus, unless
   // the focus is already inside it. Looked for only when state has one: the
@@ -39,10 +41,13 @@ export function render(app: App, root: HTMLElement): void {
 }
 
 /**
- * The page's screen in `root`. The entry page's built-in loading screen stays
- * until the first render replaces it, so no empty frame comes between.
+ * The page's screen in its `#app` element. The entry page's built-in loading
+ * screen stays until the first render replaces it, so no empty frame comes
+ * between.
  */
-export function createScreen(app: App, root: HTMLElement): Screen {
+export function createScreen(app: App): Screen {
+  const root = document.querySelector<HTMLElement>('#app');
+  if (!root) throw new Error('App root was not found.');
   listenToWindow(app, root);
   let builtIn = true;
   const draw = () => {
@@ -50,5 +55,5 @@ export function createScreen(app: App, root: HTMLElement): Screen {
     builtIn = false;
     render(app, root);
   };
-  return { render: draw, revealNotice: () => revealNotice(root) };
+  return { render: draw, revealNotice: () => revealNotice(root), offerDownload };
 }

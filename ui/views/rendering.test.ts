@@ -2,13 +2,12 @@
 // What a render keeps and what it gives back from state: kept cards, values
 // that are never set back, buttons whose operation ended, handlers bound once.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { bareApp } from '../testing/bare-app';
 import { FakeCloud, settle } from '../testing/fake-cloud';
 import { installFakeBridge, removeFakeBridge } from '../testing/fake-bridge';
 import { startTestPage, type TestPage } from '../testing/start-test-page';
 import { action, fieldOf, startWorkspace, typeInto } from '../testing/workspace-page';
 import { startupMarkup } from '../../config/startup-markup';
-import type { App } from '../app/app';
-import { initialPageState } from '../app/state';
 import { createScreen } from './render';
 
 beforeEach(() => localStorage.clear());
@@ -177,12 +176,8 @@ describe('the first render', () => {
   it('leaves the entry page’s loading screen up until it draws the screen in its place', async () => {
     document.body.innerHTML = `<div id="app">${startupMarkup()}</div>`;
     const root = document.querySelector<HTMLElement>('#app')!;
-    const app: App = {
-      page: initialPageState(),
-      cloud: new FakeCloud().asClient(),
-      screen: { render: () => undefined, revealNotice: () => undefined },
-    };
-    const screen = createScreen(app, root);
+    const app = bareApp();
+    const screen = createScreen(app);
     // Nothing is drawn before the application has its state: no empty frame.
     expect(root.querySelector('[aria-busy="true"]')?.textContent).toContain('Getting things ready');
     app.page.uiState = { kind: 'signed-out' };

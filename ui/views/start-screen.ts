@@ -3,16 +3,21 @@ import { html, nothing } from 'lit-html';
 import { keyed } from 'lit-html/directives/keyed.js';
 import { live } from 'lit-html/directives/live.js';
 import { isBusy, type App } from '../app/app';
-import { signInWithEmailLink, signInWithPasswordForm } from '../app/session/sign-in';
+import { signInWithEmailLink, signInWithPassword } from '../app/session/sign-in';
 import { openLocalWorkspace } from '../app/session/transitions';
 import { PRODUCT_NAME } from '../identity';
 import { noticeView } from './notices';
 
 /** A form's submit: the page handles it, the browser does not navigate. */
-function submitted(handler: (form: HTMLFormElement) => void) {
+/** A form's submit: the handler gets the text of its fields, by name. */
+function submitted(handler: (text: (name: string) => string) => void) {
   return (event: SubmitEvent) => {
     event.preventDefault();
-    handler(event.currentTarget as HTMLFormElement);
+    const fields = new FormData(event.currentTarget as HTMLFormElement);
+    handler((name) => {
+      const value = fields.get(name);
+      return typeof value === 'string' ? value : '';
+    });
   };
 }
 
@@ -36,7 +41,7 @@ export function startScreenView(app: App, message?: string, messageKind?: 'error
       <p class="small">Build, edit, save, reopen, and validate locally.</p>
     </div>
     <div class="divider"><span>Or sign in to sign and send Shortcuts to iPhone</span></div>
-    <form id="magic-link-form" class="auth-form" @submit=${submitted((form) => void signInWithEmailLink(app, form))}>
+    <form id="magic-link-form" class="auth-form" @submit=${submitted((text) => void signInWithEmailLink(app, text('email')))}>
       <label for="email">Email address</label>
       <input id="email" name="email" type="email" autocomplete="email" required placeholder="you@example.com"/>
       ${submitButton(isBusy(page, 'email-link'), 'Email me a sign-in link', 'Sending…')}
@@ -47,7 +52,7 @@ export function startScreenView(app: App, message?: string, messageKind?: 'error
       <div class="password-sign-in">
         <h3>Reviewer sign-in</h3>
         <p class="small">Use the test account supplied in the notes of the store submission.</p>
-        <form id="password-form" class="auth-form" @submit=${submitted((form) => void signInWithPasswordForm(app, form))}>
+        <form id="password-form" class="auth-form" @submit=${submitted((text) => void signInWithPassword(app, text('email'), text('password')))}>
           <label for="password-email">Test account email</label>
           <input id="password-email" name="email" type="email" autocomplete="username" required placeholder="reviewer@example.com"/>
           <label for="password">Password</label>

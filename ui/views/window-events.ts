@@ -4,7 +4,7 @@
 import type { App } from '../app/app';
 import { redo, undo } from '../app/project/history';
 import { modalOpen } from '../app/modal';
-import { adjacentMarkedElement } from '../app/problems/navigation';
+import { adjacentMarkedElement } from './problem-navigation';
 import { openDroppedFiles, showFileDragOver } from '../app/files/project-files';
 import { markedFields } from './notices';
 

@@ -1,6 +1,7 @@
 // Writing files: through the native commands inside the host, as downloads
 // in a plain browser. Each gives the path (or, for a download, the file name).
 import { isNativeHost, loadHostApi } from '../../host/native-host';
+import type { Screen } from '../app';
 
 export const SIGNING_OUTSIDE_HOST = 'Signing is available in the installed Windows app.';
 
@@ -9,23 +10,15 @@ export interface SignedShortcut {
   bytes: Uint8Array;
 }
 
-function offerDownload(fileName: string, type: string, text: string): string {
-  const url = URL.createObjectURL(new Blob([text], { type }));
-  const link = document.createElement('a');
-  link.href = url;
-  link.download = fileName;
-  link.rel = 'noopener';
-  document.body.append(link);
-  link.click();
-  link.remove();
-  // The browser has taken the file once the click's task is over.
-  setTimeout(() => URL.revokeObjectURL(url), 0);
+/** A download in a plain browser: the file's name stands for its path. */
+function download(screen: Screen, fileName: string, type: string, text: string): string {
+  screen.offerDownload(fileName, type, text);
   return fileName;
 }
 
-export async function saveUnsignedFile(stem: string, xml: string): Promise<string> {
+export async function saveUnsignedFile(screen: Screen, stem: string, xml: string): Promise<string> {
   if (!isNativeHost()) {
-    return offerDownload(`${stem}.unsigned.shortcut`, 'application/octet-stream', xml);
+    return download(screen, `${stem}.unsigned.shortcut`, 'application/octet-stream', xml);
   }
   const host = await loadHostApi();
   return (await host.saveUnsignedShortcut({ name: stem, xml })).path;
@@ -38,9 +31,9 @@ export async function signShortcut(stem: string, xml: string): Promise<SignedSho
   return { path: signed.path, bytes: Uint8Array.from(signed.bytes) };
 }
 
-export async function saveProjectFile(stem: string, json: string): Promise<string> {
+export async function saveProjectFile(screen: Screen, stem: string, json: string): Promise<string> {
   if (!isNativeHost()) {
-    return offerDownload(`${stem}.stepwright.json`, 'application/json', json);
+    return download(screen, `${stem}.stepwright.json`, 'application/json', json);
   }
   const host = await loadHostApi();
   return (await host.saveProject({ name: stem, json })).path;

@@ -4,17 +4,11 @@ import { createBuildLink, signedFileName, type BuildSummary } from '../../cloud/
 import type { CloudClient } from '../../cloud/client';
 import { showState, type App } from '../app';
 import { errorText } from '../error-text';
-import type { PageState, PhoneLink, WorkspaceSession } from '../state';
+import { workspaceAccount, type PageState, type PhoneLink } from '../state';
 
 /** The signed-in account's id; none in the local workspace or outside the workspace. */
 export function signedInUserId(page: PageState): string | undefined {
-  const state = page.uiState;
-  if (state.kind !== 'workspace' || page.localWorkspace) return undefined;
-  return sessionUserId(state.session);
-}
-
-export function sessionUserId(session: WorkspaceSession): string | undefined {
-  return 'user' in session ? session.user.id : undefined;
+  return page.localWorkspace ? undefined : workspaceAccount(page);
 }
 
 /** The panel to show: only the signed-in account's own link. */

@@ -4,12 +4,8 @@ import { endBusy, showNotice, startBusy, type App } from '../app';
 import { errorText } from '../error-text';
 import { noteProjectChange } from '../project/draft-saving';
 import { currentDocument, takeNameField } from '../project/project';
-import {
-  setCloudLinkFields,
-  type CloudLink,
-  type ProjectSnapshot,
-} from '../project/project-snapshot';
-import type { PageState } from '../state';
+import { relinkCloudRows } from '../project/project-snapshot';
+import { workspaceAccount, type CloudLink } from '../state';
 
 /** "9:05" for a morning time in the user's locale: hour without a leading zero. */
 export function backupTimeText(updatedAt: string): string {
@@ -19,7 +15,7 @@ export function backupTimeText(updatedAt: string): string {
 export async function backUpProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
   const page = app.page;
-  takeNameField(page, true);
+  takeNameField(app, true);
   const lineage = page.lineage;
   startBusy(app, 'cloud-backup');
   try {
@@ -27,7 +23,7 @@ export async function backUpProject(app: App): Promise<void> {
     endBusy(page, 'cloud-backup');
     // Another account may have signed in while the backup ran: its row is not theirs.
     if (workspaceAccount(page) === saved.account) {
-      linkCloudRow(page, lineage, {
+      linkCloudRow(app, lineage, {
         projectId: saved.id,
         savedAt: saved.updatedAt,
         account: saved.account,
@@ -43,23 +39,12 @@ export async function backUpProject(app: App): Promise<void> {
   }
 }
 
-function workspaceAccount(page: PageState): string | undefined {
-  const shown = page.uiState;
-  return shown.kind === 'workspace' && !('local' in shown.session)
-    ? shown.session.user.id
-    : undefined;
-}
-
 /**
  * Links the row to the project that was saved: the one shown, if an import or
  * a new project has not replaced it meanwhile, and its undo steps, so that
  * undoing an edit or a later import does not lose the row.
  */
-function linkCloudRow(page: PageState, lineage: number, link: CloudLink): void {
-  const linked = (snapshot: ProjectSnapshot) =>
-    snapshot.lineage === lineage ? { ...snapshot, cloud: link } : snapshot;
-  page.history.past = page.history.past.map(linked);
-  page.history.future = page.history.future.map(linked);
-  if (page.lineage === lineage) setCloudLinkFields(page, link);
-  noteProjectChange(page);
+function linkCloudRow(app: App, lineage: number, link: CloudLink): void {
+  relinkCloudRows(app.page, (snapshot) => (snapshot.lineage === lineage ? link : snapshot.cloud));
+  noteProjectChange(app.drafts, app.page);
 }

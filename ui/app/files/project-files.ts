@@ -17,10 +17,10 @@ import { replaceProject } from '../project/project-replace';
 
 export async function exportProject(app: App): Promise<void> {
   if (app.page.uiState.kind !== 'workspace') return;
-  takeNameField(app.page, true);
+  takeNameField(app, true);
   try {
     const json = serializeProject(currentDocument(app.page));
-    const path = await saveProjectFile(sanitizeFileName(app.page.projectName), json);
+    const path = await saveProjectFile(app.screen, sanitizeFileName(app.page.projectName), json);
     showNotice(app, `Project exported to ${path}.`);
   } catch (thrown) {
     showNotice(app, undefined, errorText(thrown));
@@ -39,15 +39,15 @@ export const DROP_ONE_FILE = 'Drop one file at a time.';
 const NAMED_LEFT_OUT = 10;
 
 /**
- * Inside the host: the file dialog, then `read_file_bytes`; a cancelled
- * dialog ends quietly. Outside it the hidden file chooser opens, and its
- * change handler calls `importProjectFile`.
+ * Outside the host, Import opens the page's own file chooser, whose change
+ * handler calls `importProjectFile`; inside it, `importProject` does it all.
  */
-export async function importProject(app: App, openFileChooser: () => void): Promise<void> {
-  if (!isNativeHost()) {
-    openFileChooser();
-    return;
-  }
+export function importUsesPageChooser(): boolean {
+  return !isNativeHost();
+}
+
+/** Inside the host: the file dialog, then `read_file_bytes`; a cancelled dialog ends quietly. */
+export async function importProject(app: App): Promise<void> {
   try {
     const host = await loadHostApi();
     const chosen = await host.openFileDialog({

@@ -100,7 +100,7 @@ describe('marks after a build', () => {
   it('marks nothing before a build, however the project is edited', async () => {
     const page = await startWorkspace({ actions: actions() });
     typeInto(fieldOf(page, 'v', 'value'), '');
-    expect(setProjectNameDraft(page.app.page, '')).toBe(false);
+    setProjectNameDraft(page.app, '');
     addAction(page.app, 'text');
     expect(marks(page)).toEqual(NO_MARKS);
     expect(page.app.page.marksLive).toBe(false);
@@ -211,7 +211,7 @@ describe('live marks', () => {
     ],
     [
       'typing a name clears the name field’s mark',
-      (page) => setProjectNameDraft(page.app.page, 'Trip'),
+      (page) => setProjectNameDraft(page.app, 'Trip'),
       markedWith({}, []),
     ],
   ])('%s, without a build', async (_, edit, expected) => {
@@ -230,13 +230,18 @@ describe('live marks', () => {
     });
   });
 
-  it('says whether an edit changed the marks, so the screen knows to show them', async () => {
+  it('draws the screen again after a typed edit exactly when the marks changed', async () => {
     const page = await afterFailedBuild();
-    const state = page.app.page;
-    expect(setActionParam(state, 't', 'text', ' ')).toBe(false);
-    expect(setActionParam(state, 't', 'text', 'Hello')).toBe(true);
-    expect(setActionParam(state, 't', 'text', 'Hello!')).toBe(false);
-    expect(setProjectNameDraft(state, 'Trip')).toBe(true);
+    const render = vi.spyOn(page.app.screen, 'render');
+    const drawn = (edit: () => void) => {
+      render.mockClear();
+      edit();
+      return render.mock.calls.length > 0;
+    };
+    expect(drawn(() => setActionParam(page.app, 't', 'text', ' '))).toBe(false);
+    expect(drawn(() => setActionParam(page.app, 't', 'text', 'Hello'))).toBe(true);
+    expect(drawn(() => setActionParam(page.app, 't', 'text', 'Hello!'))).toBe(false);
+    expect(drawn(() => setProjectNameDraft(page.app, 'Trip'))).toBe(true);
   });
 
   it('ends with a clean build: every mark cleared, and edits after it mark nothing', async () => {
@@ -261,7 +266,7 @@ describe('live marks', () => {
       'other.json',
     );
     expect([marks(page), page.app.page.marksLive]).toEqual([NO_MARKS, false]);
-    setActionParam(page.app.page, 'e', 'text', '');
+    setActionParam(page.app, 'e', 'text', '');
     expect(marks(page)).toEqual(NO_MARKS);
   });
 });

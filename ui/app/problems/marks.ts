@@ -2,33 +2,13 @@
 // field or card it concerns, and from then on every edit checks the project
 // again and moves the marks, until a build finds nothing.
 import { buildFindings, createProject, type ValidationFinding } from '../../core';
-import { nameFieldText } from '../project/project';
-import type { PageState } from '../state';
-
-/** A finding as the workspace marks it: by the action's id, which moving cards does not change. */
-export interface Problem {
-  /** Absent for a finding about the whole project. */
-  readonly actionId?: string;
-  /** The key of the action's field it concerns, where there is one. */
-  readonly field?: string;
-  /** Without the "Action <n>: " lead-in. */
-  readonly sentence: string;
-}
-
-export interface ProblemMarks {
-  /** Every finding, in the validator's order. */
-  readonly all: readonly Problem[];
-  /** The findings of each action, by its id. */
-  readonly byAction: ReadonlyMap<string, readonly Problem[]>;
-  /** The sentences of the findings about the project, shown under the name field. */
-  readonly project: readonly string[];
-}
-
-export const NO_PROBLEMS: ProblemMarks = Object.freeze({
-  all: [],
-  byAction: new Map<string, readonly Problem[]>(),
-  project: [],
-});
+import {
+  nameFieldText,
+  NO_PROBLEMS,
+  type PageState,
+  type Problem,
+  type ProblemMarks,
+} from '../state';
 
 /**
  * Marks what a build found, the positions taken as the ids of the actions the

@@ -1,18 +1,10 @@
 // A failed build's notice in lines: the lead-in, then one finding a line, a
 // long list cut to its first lines until the user asks for all of them.
 import { showState, type App } from '../app';
-import type { ErrorLines, UiState } from '../state';
+import type { UiState } from '../state';
 
 /** Lines a long list shows before "Show all <n> problems". */
 export const NOTICE_LINES_SHOWN = 5;
-
-/** The notice's `error` and `errorLines` for a lead-in and its lines. */
-export function noticeError(
-  lead: string,
-  lines: readonly string[],
-): { error: string; errorLines: ErrorLines } {
-  return { error: [lead, ...lines].join(' '), errorLines: { lead, lines } };
-}
 
 export interface NoticeLines {
   lead: string;

@@ -3,8 +3,8 @@
 // refuses anything it does not fully understand, so an unreadable draft is
 // never half taken.
 import type { ProjectAction, WorkflowSettings } from '../../core';
-import { cloudLinkOf, type CloudLink } from './project-snapshot';
-import type { PageState } from '../state';
+import type { CloudLink, PageState } from '../state';
+import { cloudLinkOf } from './project-snapshot';
 
 export const DRAFT_FORMAT = 'flowkiln-draft';
 export const DRAFT_VERSION = 1;

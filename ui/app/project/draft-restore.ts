@@ -1,11 +1,11 @@
 // The draft at start: the project is the draft's, or, when the draft cannot be
 // read, the sample project while the draft is kept aside unchanged. Saving
 // starts only after that, so the draft is never overwritten unread.
+import { nameFieldText, type PageState } from '../state';
 import { readDraft } from './draft-format';
+import type { DraftSaving } from './draft-saving';
 import type { DraftStore } from './draft-store';
-import { nameFieldText } from './project';
 import { setCloudLinkFields } from './project-snapshot';
-import type { PageState } from '../state';
 
 export const UNREADABLE_DRAFT_WARNING =
   'Your last project could not be restored; it was kept aside and a sample project was opened.';
@@ -14,11 +14,15 @@ export function restoredDraftMessage(name: string, count: number): string {
   return `Restored “${name}” with ${count} actions, as you left it.`;
 }
 
-export async function restoreDraft(page: PageState, store: DraftStore): Promise<void> {
+export async function restoreDraft(
+  page: PageState,
+  saving: DraftSaving,
+  store: DraftStore,
+): Promise<void> {
   try {
     const text = await store.read();
     if (text === undefined) {
-      page.draftSaving.store = store;
+      saving.store = store;
       return;
     }
     const draft = readDraft(text);
@@ -27,14 +31,14 @@ export async function restoreDraft(page: PageState, store: DraftStore): Promise<
     page.projectActions = draft.actions;
     page.projectWorkflow = draft.workflow;
     setCloudLinkFields(page, draft.cloud);
-    page.draftSaving.store = store;
+    saving.store = store;
     const message = restoredDraftMessage(nameFieldText(page), draft.actions.length);
     page.startNotice = { text: { message }, shownIn: undefined };
   } catch {
     page.startNotice = { text: { warning: UNREADABLE_DRAFT_WARNING }, shownIn: undefined };
     try {
       await store.keepAside();
-      page.draftSaving.store = store;
+      saving.store = store;
     } catch {
       // Saving stays off for this start: it would overwrite the draft.
     }

@@ -11,6 +11,7 @@ export const DRAFT_PAUSE_MS = 400;
 /** The latest a change is saved, however the changes go on. */
 export const DRAFT_LATEST_MS = 800;
 
+/** The running page's draft writer; it lives beside the state, not in it. */
 export interface DraftSaving {
   /** None until the draft at start was read, or when it could not be kept aside. */
   store: DraftStore | undefined;
@@ -26,13 +27,12 @@ export function idleDraftSaving(): DraftSaving {
 }
 
 /** Called after every change to the project or the name field's text. */
-export function noteProjectChange(page: PageState, now = Date.now()): void {
-  const saving = page.draftSaving;
+export function noteProjectChange(saving: DraftSaving, page: PageState, now = Date.now()): void {
   if (!saving.store) return;
   if (saving.timer === undefined) saving.firstChangeAt = now;
   else clearTimeout(saving.timer);
   const wait = Math.min(DRAFT_PAUSE_MS, saving.firstChangeAt + DRAFT_LATEST_MS - now);
-  saving.timer = setTimeout(() => void saveDraftNow(page), Math.max(0, wait));
+  saving.timer = setTimeout(() => void saveDraftNow(saving, page), Math.max(0, wait));
 }
 
 /**
@@ -40,8 +40,7 @@ export function noteProjectChange(page: PageState, now = Date.now()): void {
  * not shown: the next change tries again, and there is nothing the user could
  * do about it meanwhile.
  */
-export function saveDraftNow(page: PageState): Promise<void> {
-  const saving = page.draftSaving;
+export function saveDraftNow(saving: DraftSaving, page: PageState): Promise<void> {
   const store = saving.store;
   if (saving.timer !== undefined) clearTimeout(saving.timer);
   saving.timer = undefined;
@@ -51,8 +50,7 @@ export function saveDraftNow(page: PageState): Promise<void> {
 }
 
 /** Stops saving for this page: its pending change is dropped. */
-export function stopDraftSaving(page: PageState): void {
-  const saving = page.draftSaving;
+export function stopDraftSaving(saving: DraftSaving): void {
   if (saving.timer !== undefined) clearTimeout(saving.timer);
   saving.timer = undefined;
   saving.store = undefined;

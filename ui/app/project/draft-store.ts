@@ -1,8 +1,6 @@
 // Where the draft lives: a file in the profile folder inside the host
-// (host-draft-store.ts), the browser's local storage outside it. Each store
-// keeps an unreadable draft aside, unchanged, where saving never reaches it.
-import { isNativeHost } from '../../host/native-host';
-import { hostDraftStore } from './host-draft-store';
+// (host-draft-store.ts), the browser's local storage outside it (here). Each
+// store keeps an unreadable draft aside, unchanged, where saving never reaches it.
 
 export interface DraftStore {
   /** The draft's text; undefined when there is none. */
@@ -30,8 +28,4 @@ export function localDraftStore(storage: Storage = localStorage): DraftStore {
       storage.removeItem(DRAFT_KEY);
     },
   };
-}
-
-export function chooseDraftStore(): DraftStore {
-  return isNativeHost() ? hostDraftStore() : localDraftStore();
 }

@@ -2,6 +2,7 @@
 // The draft: saved after changes, restored at the next start with its notice,
 // kept aside when it cannot be read, its cloud row link only for its account.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { bareApp } from '../../testing/bare-app';
 import { FakeCloud, fakeSession, settle } from '../../testing/fake-cloud';
 import {
   installFakeBridge,
@@ -26,7 +27,6 @@ import { setActionParam } from './editor';
 import { undo } from './history';
 import { setProjectNameDraft } from './project';
 import { NEW_PROJECT_MESSAGE, newProject } from './project-replace';
-import { initialPageState } from '../state';
 import { LOCAL_WORKSPACE_MESSAGE } from '../session/transitions';
 import { adoptAccount } from '../session/workspace-opening';
 
@@ -61,13 +61,13 @@ describe('saving the draft', () => {
         void saved.push({ at: Date.now(), text: readDraft(text).actions[0].params.text }),
       keepAside: async () => undefined,
     };
-    const page = initialPageState();
-    page.draftSaving.store = store;
-    page.projectActions = [action('a', 'text', { text: '' })];
+    const app = bareApp();
+    app.drafts.store = store;
+    app.page.projectActions = [action('a', 'text', { text: '' })];
     const start = Date.now();
     const word = 'Breakfast!';
     for (let i = 1; i <= word.length; i += 1) {
-      setActionParam(page, 'a', 'text', word.slice(0, i));
+      setActionParam(app, 'a', 'text', word.slice(0, i));
       await vi.advanceTimersByTimeAsync(120);
     }
     await vi.advanceTimersByTimeAsync(DRAFT_PAUSE_MS);
@@ -81,11 +81,11 @@ describe('saving the draft', () => {
 
   it('holds what is on screen: the typed name, the actions, the settings and the cloud link', async () => {
     const page = await startWorkspace({ actions: [action('a', 'text', { text: 'Hi' })] });
-    setProjectNameDraft(page.app.page, ' Typed name ');
+    setProjectNameDraft(page.app, ' Typed name ');
     page.app.page.cloudProjectId = 'project-9';
     page.app.page.cloudSavedAt = '2026-01-05T09:05:00.000Z';
     page.app.page.cloudAccount = 'user-1';
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(storedDraft()).toEqual({
       name: 'My iPhone Shortcut',
       typedName: ' Typed name ',
@@ -104,7 +104,7 @@ describe('restoring the draft at start', () => {
     const field = Object.keys(added.params)[0];
     if (field) typeInto(fieldOf(before, added.id, field), 'typed ✓ "text"');
     typeInto(nameField(before), 'Evening');
-    await saveDraftNow(before.app.page);
+    await saveDraftNow(before.app.drafts, before.app.page);
     const after = await startTestPage();
     return { before, after };
   }
@@ -165,7 +165,7 @@ describe('an unreadable draft', () => {
     expect(page.app.page.cloudProjectId).toBeUndefined();
 
     await page.click('#add-action-button');
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(localStorage.getItem(KEPT_ASIDE_KEY)).toBe(text);
     expect(storedDraft().actions).toHaveLength(3);
   });
@@ -187,7 +187,7 @@ describe('inside the host', () => {
     installFakeBridge({}, profile);
     const before = await startWorkspace({ local: true });
     await before.click('#add-action-button');
-    await saveDraftNow(before.app.page);
+    await saveDraftNow(before.app.drafts, before.app.page);
     expect(readDraft(profile.text!)).toEqual(readDraft(draftText(before.app.page)));
 
     installFakeBridge({}, profile);
@@ -204,7 +204,7 @@ describe('inside the host', () => {
     expect(notices(page)).toEqual([{ kind: 'warning', text: UNREADABLE_DRAFT_WARNING }]);
     expect(profile.keptAside).toEqual(['{"version": 99}']);
     await page.click('#add-action-button');
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(bridge.invocations('save_draft')).toHaveLength(1);
   });
 
@@ -221,7 +221,7 @@ describe('inside the host', () => {
     const page = await startWorkspace({ local: true });
     expect(notices(page)).toEqual([{ kind: 'warning', text: UNREADABLE_DRAFT_WARNING }]);
     await page.click('#add-action-button');
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(bridge.invocations('save_draft')).toEqual([]);
   });
 });
@@ -251,7 +251,7 @@ describe('the cloud row link and accounts', () => {
     localStorage.setItem(DRAFT_KEY, linkedDraft('user-1'));
     const page = await startWorkspace({ local: true });
     expect(page.app.page.cloudProjectId).toBeUndefined();
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(storedDraft().cloud).toBeUndefined();
   });
 
@@ -277,11 +277,12 @@ describe('the cloud row link and accounts', () => {
   });
 
   it('adoptAccount keeps the link for its own account and clears it for any other', () => {
-    const page = initialPageState();
+    const app = bareApp();
+    const page = app.page;
     Object.assign(page, { cloudProjectId: 'p', cloudSavedAt: 't', cloudAccount: 'user-1' });
-    adoptAccount(page, 'user-1');
+    adoptAccount(app, 'user-1');
     expect(page.cloudProjectId).toBe('p');
-    adoptAccount(page, undefined);
+    adoptAccount(app, undefined);
     expect([page.cloudProjectId, page.cloudSavedAt, page.cloudAccount]).toEqual([
       undefined,
       undefined,
@@ -300,7 +301,7 @@ describe('a new project', () => {
     expect(page.app.page.projectActions.map((a) => a.kind)).toEqual(['text', 'show-result']);
     expect(page.app.page.projectWorkflow.inputType).toBe('Nothing');
     expect(page.app.page.cloudProjectId).toBeUndefined();
-    await saveDraftNow(page.app.page);
+    await saveDraftNow(page.app.drafts, page.app.page);
     expect(storedDraft().actions).toHaveLength(2);
 
     undo(page.app);

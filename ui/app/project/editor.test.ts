@@ -1,6 +1,7 @@
 // @vitest-environment happy-dom
 // The workspace editor driven through the rendered page: adding, moving and
 // removing actions, typing into fields, variable references and the name field.
+import { forgetField, insertTarget } from '../../views/editor/insert-target';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { ACTION_CATEGORIES, ActionCatalogue } from '../../core';
 import type { TestPage } from '../../testing/start-test-page';
@@ -229,7 +230,7 @@ describe('typing and choosing', () => {
     expect(form.isConnected).toBe(true);
     expect(fieldOf(page, 't', 'text')).toBe(text);
     // The workflow selects took focus last, but only action fields are insertion targets.
-    expect(page.app.page.lastFocusedField).toBe(inputType);
+    expect(insertTarget(page.app)).toBe(inputType);
 
     choose(page.root.querySelector<HTMLSelectElement>('#workflow-share-sheet')!, 'no');
     expect(page.app.page.projectWorkflow.showInShareSheet).toBe(false);
@@ -372,7 +373,7 @@ describe('Insert into field', () => {
   });
 
   it.each<[string, (page: TestPage) => Promise<void> | void]>([
-    ['no field was focused', (page) => void (page.app.page.lastFocusedField = undefined)],
+    ['no field was focused', (page) => forgetField(page.app)],
     ['an action was added', (page) => addAction(page, 'comment')],
     ['an action was moved', (page) => cardButtons(page, 0).down.click()],
     ['an action was removed', (page) => cardButtons(page, 3).remove.click()],

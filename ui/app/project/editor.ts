@@ -1,9 +1,7 @@
-// Editing the project: actions, their fields, the workflow settings and
-// variable references. Typing stores values without a re-render. Each change
-// records its undo step first and replaces what it changes, never changing
-// it in place (see project-snapshot.ts), then has the draft saved. Every edit
-// checks the project again while a build's marks are live; an edit that does
-// not re-render says whether the marks changed.
+// Editing the project: actions, their fields and the workflow settings. Each
+// change goes through `changeProject` (its undo step, the draft, the marks)
+// and replaces what it changes, never changing it in place (see
+// project-snapshot.ts). Typing stores values without drawing the field again.
 import { trackOncePerVersion } from '../../cloud/analytics';
 import {
   createAction,
@@ -14,10 +12,8 @@ import {
   type WorkflowSettings,
 } from '../../core';
 import { showNotice, type App } from '../app';
-import { noteProjectChange } from './draft-saving';
-import { recordFieldEdit, recordStep } from './history-steps';
-import { recheckProblems } from '../problems/marks';
 import type { PageState } from '../state';
+import { changeProject } from './project-change';
 
 export const INSERT_TARGET_ERROR =
   'Click the field where you want the variable, then select Insert into field.';
@@ -31,12 +27,10 @@ export function addAction(app: App, kind: string): void {
   } else if (kind === 'open-url') {
     action.params.url = 'https://';
   }
-  recordStep(page);
-  page.projectActions = [...page.projectActions, action];
-  recheckProblems(page);
   trackOncePerVersion(app.cloud, 'first_action_added', { action_type: kind });
-  app.screen.render();
-  noteProjectChange(page);
+  changeProject(app, 'step', (changed) => {
+    changed.projectActions = [...changed.projectActions, action];
+  });
 }
 
 /**
@@ -54,11 +48,9 @@ export function removeAction(app: App, id: string, place?: number): void {
   const page = app.page;
   const at = placeOf(page.projectActions, id, place);
   if (at < 0) return;
-  recordStep(page);
-  page.projectActions = page.projectActions.filter((_, index) => index !== at);
-  recheckProblems(page);
-  app.screen.render();
-  noteProjectChange(page);
+  changeProject(app, 'step', (changed) => {
+    changed.projectActions = changed.projectActions.filter((_, index) => index !== at);
+  });
 }
 
 export function moveAction(app: App, id: string, direction: -1 | 1, place?: number): void {
@@ -68,56 +60,58 @@ export function moveAction(app: App, id: string, direction: -1 | 1, place?: numb
   if (from < 0 || to < 0 || to >= actions.length) return;
   const moved = [...actions];
   [moved[from], moved[to]] = [moved[to], moved[from]];
-  recordStep(app.page);
-  app.page.projectActions = moved;
-  recheckProblems(app.page);
-  app.screen.render();
-  noteProjectChange(app.page);
+  changeProject(app, 'step', (changed) => {
+    changed.projectActions = moved;
+  });
 }
 
 /**
- * A field's input. Typing into one text field continues one step; each change
- * of a select field is a step of its own. True when the marks changed.
+ * A field's input, which the field already shows. Typing into one text field
+ * continues one step; each change of a select field is a step of its own.
  */
 export function setActionParam(
-  page: PageState,
+  app: App,
   id: string,
   key: string,
   value: string,
   place?: number,
-): boolean {
-  const index = placeOf(page.projectActions, id, place);
-  const action = page.projectActions[index];
-  if (!action || action.params[key] === value) return false;
+): void {
+  const index = placeOf(app.page.projectActions, id, place);
+  const action = app.page.projectActions[index];
+  if (!action || action.params[key] === value) return;
   const field = findActionDefinition(action.kind)?.fields.find((entry) => entry.key === key);
-  if (field?.type === 'select') recordStep(page);
-  else recordFieldEdit(page, id, key);
-  const actions = [...page.projectActions];
-  // A computed key defines an own member, so a "__proto__" param stays plain data.
-  actions[index] = { ...action, params: { ...action.params, [key]: value } };
-  page.projectActions = actions;
-  noteProjectChange(page);
-  return recheckProblems(page);
+  const step = field?.type === 'select' ? 'step' : { actionId: id, key };
+  const change = (page: PageState) => {
+    const actions = [...page.projectActions];
+    // A computed key defines an own member, so a "__proto__" param stays plain data.
+    actions[index] = { ...action, params: { ...action.params, [key]: value } };
+    page.projectActions = actions;
+  };
+  changeProject(app, step, change, false);
 }
 
 function setWorkflow<Key extends 'inputType' | 'showInShareSheet'>(
-  page: PageState,
+  app: App,
   key: Key,
   value: WorkflowSettings[Key],
-): boolean {
-  if (page.projectWorkflow[key] === value) return false;
-  recordStep(page);
-  page.projectWorkflow = { ...page.projectWorkflow, [key]: value };
-  noteProjectChange(page);
-  return recheckProblems(page);
+): void {
+  if (app.page.projectWorkflow[key] === value) return;
+  changeProject(
+    app,
+    'step',
+    (page) => {
+      page.projectWorkflow = { ...page.projectWorkflow, [key]: value };
+    },
+    false,
+  );
 }
 
-export function setInputType(page: PageState, value: string): boolean {
-  return setWorkflow(page, 'inputType', value);
+export function setInputType(app: App, value: string): void {
+  setWorkflow(app, 'inputType', value);
 }
 
-export function setShowInShareSheet(page: PageState, value: string): boolean {
-  return setWorkflow(page, 'showInShareSheet', value === 'yes');
+export function setShowInShareSheet(app: App, value: string): void {
+  setWorkflow(app, 'showInShareSheet', value === 'yes');
 }
 
 /** The variables defined so far, in action order; empty names skipped, repeats kept. */
@@ -132,18 +126,12 @@ export function definedVariables(page: PageState): string[] {
   return names;
 }
 
-/** Puts "{{name}}" at the caret of the last focused text field, replacing its selection. */
-export function insertVariable(app: App, name: string): void {
-  const field = app.page.lastFocusedField;
-  if (name === '' || !field || !field.isConnected) {
-    showNotice(app, undefined, INSERT_TARGET_ERROR);
-    return;
-  }
-  if (!(field instanceof HTMLInputElement || field instanceof HTMLTextAreaElement)) return;
-  const token = `{{${name}}}`;
-  const start = field.selectionStart ?? field.value.length;
-  const end = field.selectionEnd ?? start;
-  field.setRangeText(token, start, end, 'end');
-  field.dispatchEvent(new Event('input', { bubbles: true }));
-  field.focus();
+/** The text of a variable reference, as "Insert into field" puts it at the caret. */
+export function variableToken(name: string): string {
+  return `{{${name}}}`;
+}
+
+/** "Insert into field" without a variable or without a field to put it in. */
+export function showInsertTargetMissing(app: App): void {
+  showNotice(app, undefined, INSERT_TARGET_ERROR);
 }

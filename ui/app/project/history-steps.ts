@@ -2,35 +2,14 @@
 // holds the project just before the change it stands for; typing into one
 // field is one step until the field loses focus or the typing pauses for a
 // second.
-import { takeSnapshot, type ProjectSnapshot } from './project-snapshot';
-import type { PageState } from '../state';
+import { hasPendingName, type PageState } from '../state';
+import { takeSnapshot } from './project-snapshot';
 
 /** Steps kept for undo; the oldest go first. */
 export const HISTORY_LIMIT = 200;
 
 /** A pause in typing this long ends the field's step. */
 export const EDIT_PAUSE_MS = 1000;
-
-interface OpenEdit {
-  actionId: string;
-  key: string;
-  lastAt: number;
-}
-
-export interface ProjectHistory {
-  /** The project before each step, oldest first. */
-  past: ProjectSnapshot[];
-  /** The project after each undone step, the next to redo last. */
-  future: ProjectSnapshot[];
-  /** The field being typed into, whose step is already recorded. */
-  openEdit: OpenEdit | undefined;
-  /** The last project lineage number given out. */
-  lineages: number;
-}
-
-export function emptyHistory(): ProjectHistory {
-  return { past: [], future: [], openEdit: undefined, lineages: 0 };
-}
 
 /** Records the project as it is now, before a change that is one step. Drops the redo steps. */
 export function recordStep(page: PageState): void {
@@ -65,4 +44,17 @@ export function recordFieldEdit(
 export function newLineage(page: PageState): number {
   page.history.lineages += 1;
   return page.history.lineages;
+}
+
+export function canUndo(page: PageState): boolean {
+  return page.history.past.length > 0 || hasPendingName(page);
+}
+
+export function canRedo(page: PageState): boolean {
+  return page.history.future.length > 0;
+}
+
+/** Whether undo and redo are offered; a change of it must show on the buttons. */
+export function historyOffer(page: PageState): string {
+  return `${canUndo(page)} ${canRedo(page)}`;
 }

@@ -7,7 +7,7 @@ import {
   serializeProject,
   type ProjectAction,
 } from '../../core';
-import { FakeCloud } from '../../testing/fake-cloud';
+import { bareApp } from '../../testing/bare-app';
 import type { App } from '../app';
 import {
   addAction,
@@ -24,6 +24,7 @@ import { applyImportedFile } from '../files/project-files';
 import { NEW_PROJECT_MESSAGE, newProject } from './project-replace';
 import { takeSnapshot } from './project-snapshot';
 import { initialPageState, LOCAL_SESSION, type PageState } from '../state';
+import { seededRandom } from '../../core/shortcut-file/fixtures';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -33,13 +34,7 @@ function testApp(actions?: ProjectAction[]): App & { renders: number } {
   const page = initialPageState();
   page.uiState = { kind: 'workspace', session: LOCAL_SESSION };
   if (actions) page.projectActions = actions;
-  const app = {
-    page,
-    cloud: new FakeCloud().asClient(),
-    renders: 0,
-    screen: { render: () => (app.renders += 1), revealNotice: () => undefined },
-  };
-  return app;
+  return bareApp(page);
 }
 
 /** The project as a plain value, so later changes to the page cannot reach it. */
@@ -56,7 +51,7 @@ const text = (id: string, value: string): ProjectAction => ({
 
 function typeWord(app: App, id: string, key: string, word: string): void {
   for (let i = 1; i <= word.length; i += 1) {
-    setActionParam(app.page, id, key, word.slice(0, i));
+    setActionParam(app, id, key, word.slice(0, i));
     vi.advanceTimersByTime(150);
   }
 }
@@ -88,12 +83,12 @@ describe('steps', () => {
 
   it('makes each select change and workflow setting a step, and a value that stays no step', () => {
     const app = testApp([{ id: 'q', kind: 'ask-input', params: { inputType: 'Text' } }]);
-    setActionParam(app.page, 'q', 'inputType', 'Number');
-    setActionParam(app.page, 'q', 'inputType', 'Number');
-    setActionParam(app.page, 'q', 'inputType', 'URL');
-    setInputType(app.page, 'Text');
-    setInputType(app.page, 'Text');
-    setShowInShareSheet(app.page, 'yes');
+    setActionParam(app, 'q', 'inputType', 'Number');
+    setActionParam(app, 'q', 'inputType', 'Number');
+    setActionParam(app, 'q', 'inputType', 'URL');
+    setInputType(app, 'Text');
+    setInputType(app, 'Text');
+    setShowInShareSheet(app, 'yes');
     expect(app.page.history.past).toHaveLength(4);
     undo(app);
     undo(app);
@@ -108,17 +103,17 @@ describe('steps', () => {
   it('takes the typed name as one step when its field is left, the draft text until then', () => {
     const app = testApp();
     const before = app.page.projectName;
-    setProjectNameDraft(app.page, 'M');
-    setProjectNameDraft(app.page, 'Morning ');
+    setProjectNameDraft(app, 'M');
+    setProjectNameDraft(app, 'Morning ');
     expect(app.page.history.past).toHaveLength(0);
     expect(canUndo(app.page)).toBe(true);
     commitProjectName(app);
     expect(app.page.projectName).toBe('Morning');
     // An empty field stays pending, so export keeps the earlier name.
-    setProjectNameDraft(app.page, ' ');
+    setProjectNameDraft(app, ' ');
     commitProjectName(app);
     expect(app.page.projectNameDraft).toBe(' ');
-    takeNameField(app.page, true);
+    takeNameField(app, true);
     expect(app.page.projectName).toBe('Morning');
     expect(app.page.history.past).toHaveLength(1);
     undo(app);
@@ -128,7 +123,7 @@ describe('steps', () => {
   it('takes a name still being typed when undo is chosen, and undoes it', () => {
     const app = testApp([text('a', 'x')]);
     removeAction(app, 'a');
-    setProjectNameDraft(app.page, 'Typed');
+    setProjectNameDraft(app, 'Typed');
     undo(app);
     expect(app.page.projectName).not.toBe('Typed');
     expect(app.page.projectNameDraft).toBeUndefined();
@@ -151,7 +146,7 @@ describe('steps', () => {
 
   it(`keeps the last ${HISTORY_LIMIT} steps`, () => {
     const app = testApp([text('a', '')]);
-    for (let i = 0; i <= HISTORY_LIMIT; i += 1) setInputType(app.page, i % 2 ? 'Nothing' : 'Text');
+    for (let i = 0; i <= HISTORY_LIMIT; i += 1) setInputType(app, i % 2 ? 'Nothing' : 'Text');
     let undone = 0;
     while (canUndo(app.page)) {
       undo(app);
@@ -188,17 +183,6 @@ describe('steps', () => {
   });
 });
 
-/** A small seeded generator (mulberry32), so a failing sequence can be replayed. */
-function seeded(seed: number): () => number {
-  let state = seed;
-  return () => {
-    state = (state + 0x6d2b79f5) | 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 type Edit = (app: App, random: () => number) => boolean;
 
 const pick = <T>(random: () => number, list: readonly T[]): T =>
@@ -234,7 +218,7 @@ const EDITS: Record<string, Edit> = {
     const key = pick(random, fieldsOf(action, false)).key;
     const start = action.params[key] ?? '';
     for (let i = 1; i <= 3; i += 1) {
-      setActionParam(app.page, action.id, key, `${start}${'ab"\\✓'.slice(0, i)}`);
+      setActionParam(app, action.id, key, `${start}${'ab"\\✓'.slice(0, i)}`);
     }
     commitFieldEdit(app);
     return true;
@@ -245,21 +229,40 @@ const EDITS: Record<string, Edit> = {
     const action = pick(random, candidates);
     const field = pick(random, fieldsOf(action, true));
     const options = (field.options ?? []).filter((option) => option !== action.params[field.key]);
-    setActionParam(app.page, action.id, field.key, pick(random, options));
+    setActionParam(app, action.id, field.key, pick(random, options));
     return true;
   },
   workflow: (app, random) => {
     if (random() < 0.5) {
-      setInputType(app.page, app.page.projectWorkflow.inputType === 'Text' ? 'Nothing' : 'Text');
+      setInputType(app, app.page.projectWorkflow.inputType === 'Text' ? 'Nothing' : 'Text');
     } else {
-      setShowInShareSheet(app.page, app.page.projectWorkflow.showInShareSheet ? 'no' : 'yes');
+      setShowInShareSheet(app, app.page.projectWorkflow.showInShareSheet ? 'no' : 'yes');
     }
     return true;
   },
   rename: (app, random) => {
-    setProjectNameDraft(app.page, `Name ${random().toString(36).slice(2, 6)}`);
+    setProjectNameDraft(app, `Name ${random().toString(36).slice(2, 6)}`);
     commitProjectName(app);
     return true;
+  },
+  // The rest make no step: the project and the redo steps stay as they were.
+  'rename to the same name': (app) => {
+    setProjectNameDraft(app, ` ${app.page.projectName} `);
+    commitProjectName(app);
+    return false;
+  },
+  'a visit to the fields': (app) => {
+    commitProjectName(app);
+    commitFieldEdit(app);
+    return false;
+  },
+  'undo, a visit, redo': (app) => {
+    if (!canUndo(app.page)) return false;
+    undo(app);
+    commitProjectName(app);
+    commitFieldEdit(app);
+    redo(app);
+    return false;
   },
   import: (app, random) => {
     const actions = Array.from({ length: 1 + Math.floor(random() * 3) }, () =>
@@ -280,7 +283,7 @@ const EDITS: Record<string, Edit> = {
 
 describe('random sequences of edits', () => {
   it.each([1, 2, 3, 4, 5, 6, 7, 8])('undo all and redo all, seed %i', (seed) => {
-    const random = seeded(seed);
+    const random = seededRandom(seed);
     const app = testApp();
     app.page.cloudProjectId = 'row-1';
     app.page.cloudSavedAt = '2026-01-05T09:05:00Z';
@@ -290,6 +293,7 @@ describe('random sequences of edits', () => {
     const kinds = Object.keys(EDITS);
     while (states.length <= 50) {
       if (EDITS[pick(random, kinds)](app, random)) states.push(projectOf(app.page));
+      else expect(projectOf(app.page)).toEqual(states.at(-1));
     }
     expect(app.page.history.past).toHaveLength(50);
     for (let step = 50; step > 0; step -= 1) {

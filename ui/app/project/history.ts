@@ -1,21 +1,15 @@
 // Undo and redo of the project's steps (see history-steps.ts).
 import type { App } from '../app';
-import { noteProjectChange } from './draft-saving';
-import { commitProjectName, hasPendingName } from './project';
-import { applySnapshot, takeSnapshot, type ProjectSnapshot } from './project-snapshot';
-import type { PageState } from '../state';
+import type { ProjectSnapshot } from '../state';
+import { commitProjectName } from './project';
+import { projectChanged } from './project-change';
+import { applySnapshot, takeSnapshot } from './project-snapshot';
+
+export { canRedo, canUndo } from './history-steps';
 
 /** The field being typed into lost focus: its step is complete. */
 export function commitFieldEdit(app: App): void {
   app.page.history.openEdit = undefined;
-}
-
-export function canUndo(page: PageState): boolean {
-  return page.history.past.length > 0 || hasPendingName(page);
-}
-
-export function canRedo(page: PageState): boolean {
-  return page.history.future.length > 0;
 }
 
 export function undo(app: App): void {
@@ -47,11 +41,5 @@ function settle(app: App): void {
 
 function show(app: App, snapshot: ProjectSnapshot): void {
   applySnapshot(app.page, snapshot);
-  app.screen.render();
-  noteProjectChange(app.page);
-}
-
-/** Whether undo and redo are offered; a change of it must show on the buttons. */
-export function historyOffer(page: PageState): string {
-  return `${canUndo(page)} ${canRedo(page)}`;
+  projectChanged(app, true);
 }

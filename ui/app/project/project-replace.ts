@@ -2,9 +2,9 @@
 // brings the previous project back whole, its cloud row link included.
 import { createSampleProject, defaultWorkflowSettings, type ProjectDocument } from '../../core';
 import { showState, type App } from '../app';
+import { clearProblems } from '../problems/marks';
 import { noteProjectChange } from './draft-saving';
 import { newLineage, recordStep } from './history-steps';
-import { clearProblems } from '../problems/marks';
 import { setCloudLinkFields } from './project-snapshot';
 
 export const NEW_PROJECT_MESSAGE = 'Started a new project. Undo brings the previous one back.';
@@ -28,7 +28,7 @@ export function replaceProject(app: App, document: ProjectDocument, message: str
     // The project is replaced all the same; the screen stays where the user went.
     app.screen.render();
   }
-  noteProjectChange(page);
+  noteProjectChange(app.drafts, page);
 }
 
 /** "New project": the sample project with the default workflow settings. */

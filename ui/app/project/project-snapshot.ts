@@ -1,26 +1,7 @@
 // The project as one value: what an undo step brings back and what a draft
 // holds. Operations replace actions, their params and the workflow settings
 // instead of changing them in place, so a snapshot shares them safely.
-import type { ProjectAction, WorkflowSettings } from '../../core';
-import type { PageState } from '../state';
-
-/** The cloud row a project was last backed up to, and the account that owns it. */
-export interface CloudLink {
-  projectId: string;
-  savedAt: string;
-  /** The user id of the account that made the row. */
-  account: string;
-}
-
-export interface ProjectSnapshot {
-  /** The name as committed; the name field's pending text is not part of it. */
-  readonly name: string;
-  readonly actions: readonly ProjectAction[];
-  readonly workflow: WorkflowSettings;
-  readonly cloud: CloudLink | undefined;
-  /** Which project this is: an import or a new project starts another. */
-  readonly lineage: number;
-}
+import type { CloudLink, PageState, ProjectSnapshot } from '../state';
 
 export function cloudLinkOf(page: PageState): CloudLink | undefined {
   const { cloudProjectId, cloudSavedAt, cloudAccount } = page;
@@ -54,4 +35,26 @@ export function applySnapshot(page: PageState, snapshot: ProjectSnapshot): void 
   page.projectWorkflow = snapshot.workflow;
   setCloudLinkFields(page, snapshot.cloud);
   page.lineage = snapshot.lineage;
+}
+
+/**
+ * Gives the project and every undo and redo step the cloud link `relink`
+ * returns for it (the same link: unchanged). True when the project's own
+ * link changed.
+ */
+export function relinkCloudRows(
+  page: PageState,
+  relink: (snapshot: ProjectSnapshot) => CloudLink | undefined,
+): boolean {
+  const apply = (snapshot: ProjectSnapshot) => {
+    const cloud = relink(snapshot);
+    return cloud === snapshot.cloud ? snapshot : { ...snapshot, cloud };
+  };
+  page.history.past = page.history.past.map(apply);
+  page.history.future = page.history.future.map(apply);
+  const current = takeSnapshot(page);
+  const cloud = relink(current);
+  if (cloud === current.cloud) return false;
+  setCloudLinkFields(page, cloud);
+  return true;
 }

@@ -2,29 +2,21 @@
 // name field.
 import { createProject, trimWhiteSpace, type ProjectDocument } from '../../core';
 import type { App } from '../app';
+import { nameFieldText, type PageState } from '../state';
 import { noteProjectChange } from './draft-saving';
-import { recordStep } from './history-steps';
-import { recheckProblems } from '../problems/marks';
-import type { PageState } from '../state';
+import { historyOffer, recordStep } from './history-steps';
+import { projectChanged } from './project-change';
 
 /** A fresh document from the project state, always carrying the workflow settings. */
 export function currentDocument(page: PageState): ProjectDocument {
   return createProject(page.projectName, page.projectActions, page.projectWorkflow);
 }
 
-/** The text the name field shows: what was typed, else the project's name. */
-export function nameFieldText(page: PageState): string {
-  return page.projectNameDraft ?? page.projectName;
-}
-
-/**
- * The name field's input: kept as typed, and in the draft, until the field is
- * left. True when it changed a build's marks.
- */
-export function setProjectNameDraft(page: PageState, text: string): boolean {
-  page.projectNameDraft = text;
-  noteProjectChange(page);
-  return recheckProblems(page);
+/** The name field's input: kept as typed, and in the draft, until the field is left. */
+export function setProjectNameDraft(app: App, text: string): void {
+  const offered = historyOffer(app.page);
+  app.page.projectNameDraft = text;
+  projectChanged(app, historyOffer(app.page) !== offered);
 }
 
 /**
@@ -32,7 +24,8 @@ export function setProjectNameDraft(page: PageState, text: string): boolean {
  * when the name changes. Export and backup keep the earlier name when the
  * field is empty; a build takes it as it is.
  */
-export function takeNameField(page: PageState, keepWhenEmpty: boolean): void {
+export function takeNameField(app: App, keepWhenEmpty: boolean): void {
+  const page = app.page;
   const trimmed = trimWhiteSpace(nameFieldText(page));
   const typed = page.projectNameDraft !== undefined;
   const changed = trimmed !== page.projectName && (trimmed !== '' || !keepWhenEmpty);
@@ -41,21 +34,19 @@ export function takeNameField(page: PageState, keepWhenEmpty: boolean): void {
     page.projectName = trimmed;
   }
   page.projectNameDraft = undefined;
-  if (typed || changed) noteProjectChange(page);
-}
-
-/** Typed text that leaving the name field would take as a new name. */
-export function hasPendingName(page: PageState): boolean {
-  const typed = page.projectNameDraft === undefined ? '' : trimWhiteSpace(page.projectNameDraft);
-  return typed !== '' && typed !== page.projectName;
+  if (typed || changed) noteProjectChange(app.drafts, page);
 }
 
 /**
- * The name field lost focus: its text becomes the name, as one step. An empty
+ * The name field lost focus: its text becomes the name, as one step in the
+ * order the user made it, and only when it differs from the name; a visit
+ * that changes nothing records nothing and keeps the redo steps. An empty
  * field stays pending, so that export and backup still keep the earlier name.
  */
 export function commitProjectName(app: App): void {
   const typed = app.page.projectNameDraft;
   if (typed === undefined || trimWhiteSpace(typed) === '') return;
-  takeNameField(app.page, true);
+  takeNameField(app, true);
+  // The field shows the name as taken, trimmed.
+  app.screen.render();
 }

@@ -7,6 +7,7 @@ import { isNativeHost, loadHostApi } from '../../host/native-host';
 import { OPENING_MESSAGE } from '../../identity';
 import { showState, type App } from '../app';
 import { errorText } from '../error-text';
+import { AUTH_LINK } from './sign-in';
 
 /** The boot sequence: at start and by "Try again". */
 export async function startApp(app: App): Promise<void> {
@@ -51,7 +52,7 @@ export async function checkSession(app: App): Promise<void> {
 export async function handleAuthUrls(app: App, urls: readonly string[]): Promise<void> {
   for (const text of urls) {
     const url = new URL(text);
-    if (url.protocol !== 'stepwright:' || url.host !== 'auth') continue;
+    if (`${url.protocol}//${url.host}` !== AUTH_LINK) continue;
     const code = url.searchParams.get('code');
     if (code === null) continue;
     try {

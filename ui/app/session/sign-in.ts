@@ -5,31 +5,32 @@ import { isNativeHost } from '../../host/native-host';
 import { endBusy, showState, startBusy, type App } from '../app';
 import { errorText } from '../error-text';
 
+/** The deep link a mailed sign-in returns to inside the host, its code in `?code=`. */
+export const AUTH_LINK = 'stepwright://auth';
+
 /** Where the mailed link returns: the deep-link scheme inside the host, the page outside. */
 export function emailRedirectAddress(): string {
-  return isNativeHost() ? 'stepwright://auth' : `${location.origin}/auth/callback`;
+  return isNativeHost() ? AUTH_LINK : `${location.origin}/auth/callback`;
 }
 
-function formText(form: HTMLFormElement, name: string): string {
-  const value = new FormData(form).get(name);
-  return typeof value === 'string' ? value : '';
+/** The sentence of a backend call that failed, by its answer or by throwing; none on success. */
+async function authFailure(call: () => Promise<{ error: unknown }>): Promise<string | undefined> {
+  try {
+    const { error } = await call();
+    return error ? errorText(error) : undefined;
+  } catch (thrown) {
+    return errorText(thrown);
+  }
 }
 
 /** Submit of the e-mail form: asks the backend to mail a one-time link. */
-export async function signInWithEmailLink(app: App, form: HTMLFormElement): Promise<void> {
-  const email = trimWhiteSpace(formText(form, 'email'));
+export async function signInWithEmailLink(app: App, typedEmail: string): Promise<void> {
+  const email = trimWhiteSpace(typedEmail);
   if (email === '') return;
   startBusy(app, 'email-link');
-  let failure: string | undefined;
-  try {
-    const { error } = await app.cloud.auth.signInWithOtp({
-      email,
-      options: { emailRedirectTo: emailRedirectAddress() },
-    });
-    if (error) failure = errorText(error);
-  } catch (thrown) {
-    failure = errorText(thrown);
-  }
+  const failure = await authFailure(() =>
+    app.cloud.auth.signInWithOtp({ email, options: { emailRedirectTo: emailRedirectAddress() } }),
+  );
   endBusy(app.page, 'email-link');
   if (failure !== undefined) {
     app.page.emailDialogOpen = false;
@@ -42,20 +43,17 @@ export async function signInWithEmailLink(app: App, form: HTMLFormElement): Prom
 }
 
 /** Submit of the reviewers' password form; success arrives as a SIGNED_IN announcement. */
-export async function signInWithPasswordForm(app: App, form: HTMLFormElement): Promise<void> {
-  const email = trimWhiteSpace(formText(form, 'email'));
-  const password = formText(form, 'password');
+export async function signInWithPassword(
+  app: App,
+  typedEmail: string,
+  password: string,
+): Promise<void> {
+  const email = trimWhiteSpace(typedEmail);
   if (email === '' || password === '') return;
   app.page.localWorkspace = false;
   app.page.passwordSignIn = true;
   startBusy(app, 'password-sign-in');
-  let failure: string | undefined;
-  try {
-    const { error } = await app.cloud.auth.signInWithPassword({ email, password });
-    if (error) failure = errorText(error);
-  } catch (thrown) {
-    failure = errorText(thrown);
-  }
+  const failure = await authFailure(() => app.cloud.auth.signInWithPassword({ email, password }));
   endBusy(app.page, 'password-sign-in');
   // Success renders through the SIGNED_IN announcement, which opens the workspace.
   if (failure === undefined) return;

@@ -25,12 +25,16 @@ describe('start of the page and the boot sequence (T1, T2, T3)', () => {
       });
     const { startPage } = await import('../start');
     const { render } = await import('../../views/render');
+    const root = document.querySelector<HTMLElement>('#app')!;
     const started = startPage(
-      (app, root) => ({ render: () => render(app, root), revealNotice: () => undefined }),
+      (app) => ({
+        render: () => render(app, root),
+        revealNotice: () => undefined,
+        offerDownload: () => undefined,
+      }),
       cloud.asClient(),
     );
     await settle();
-    const root = document.querySelector('#app')!;
     expect(root.querySelector('.card.center h2')?.textContent).toBe('Getting things ready');
     expect(root.textContent).toContain('Opening Flowkiln…');
     expect(root.querySelector('.spinner')).not.toBeNull();
@@ -67,12 +71,10 @@ describe('start of the page and the boot sequence (T1, T2, T3)', () => {
   it('fails start-up with "App root was not found." and shows nothing', async () => {
     document.body.innerHTML = '<div id="elsewhere"></div>';
     const { startPage } = await import('../start');
-    await expect(
-      startPage(
-        () => ({ render: () => undefined, revealNotice: () => undefined }),
-        new FakeCloud().asClient(),
-      ),
-    ).rejects.toThrow('App root was not found.');
+    const { createScreen } = await import('../../views/render');
+    await expect(startPage(createScreen, new FakeCloud().asClient())).rejects.toThrow(
+      'App root was not found.',
+    );
     expect(document.body.innerHTML).toBe('<div id="elsewhere"></div>');
   });
 });

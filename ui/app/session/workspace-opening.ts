@@ -2,26 +2,19 @@
 // first workspace after start says what became of the draft.
 import { showState, type App } from '../app';
 import { noteProjectChange } from '../project/draft-saving';
-import type { ProjectSnapshot } from '../project/project-snapshot';
-import type { PageState, UiState, WorkspaceSession } from '../state';
+import { relinkCloudRows } from '../project/project-snapshot';
+import { sessionUserId, type UiState, type WorkspaceSession } from '../state';
 
 /**
  * The workspace of `account` (undefined: the local workspace) opens: a cloud
  * row link made by another account is cleared, in the project and in every
  * undo step, so a backup never writes into another account's row.
  */
-export function adoptAccount(page: PageState, account: string | undefined): void {
-  const foreign = (snapshot: ProjectSnapshot) =>
-    snapshot.cloud === undefined || snapshot.cloud.account === account
-      ? snapshot
-      : { ...snapshot, cloud: undefined };
-  page.history.past = page.history.past.map(foreign);
-  page.history.future = page.history.future.map(foreign);
-  if (page.cloudAccount === undefined || page.cloudAccount === account) return;
-  page.cloudProjectId = undefined;
-  page.cloudSavedAt = undefined;
-  page.cloudAccount = undefined;
-  noteProjectChange(page);
+export function adoptAccount(app: App, account: string | undefined): void {
+  const own = relinkCloudRows(app.page, ({ cloud }) =>
+    cloud === undefined || cloud.account === account ? cloud : undefined,
+  );
+  if (own) noteProjectChange(app.drafts, app.page);
 }
 
 /**
@@ -33,7 +26,7 @@ export function adoptAccount(page: PageState, account: string | undefined): void
  */
 export function openWorkspace(app: App, session: WorkspaceSession, message?: string): void {
   const page = app.page;
-  adoptAccount(page, 'local' in session ? undefined : session.user.id);
+  adoptAccount(app, sessionUserId(session));
   const start = page.startNotice;
   if (start && (start.shownIn === undefined || start.shownIn === page.uiState)) {
     const next: UiState = { kind: 'workspace', session, ...start.text };

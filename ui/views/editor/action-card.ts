@@ -7,7 +7,6 @@ import type { App } from '../../app/app';
 import { moveAction, removeAction, setActionParam } from '../../app/project/editor';
 import { commitFieldEdit } from '../../app/project/history';
 import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problems/marks';
-import type { FieldElement } from '../../app/state';
 import {
   findActionDefinition,
   type ActionDefinition,
@@ -16,6 +15,7 @@ import {
 } from '../../core';
 import { helpMarkView } from '../help-mark';
 import { edited } from './edits';
+import { rememberField, type FieldElement } from './insert-target';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
 export function fieldHelp(field: FieldDefinition, description: string): string {
@@ -42,13 +42,13 @@ interface FieldContext {
 
 /** Typing stores the value; see edits.ts for when the screen is drawn again. */
 function stored({ app, action, index, field }: FieldContext) {
-  return edited(app, (value) => setActionParam(app.page, action.id, field.key, value, index));
+  return edited(app, (value) => setActionParam(app, action.id, field.key, value, index));
 }
 
 /** "Insert into field" puts the variable into the field clicked last. */
 function focused(app: App) {
   return (event: FocusEvent) => {
-    app.page.lastFocusedField = event.target as FieldElement;
+    rememberField(app, event.target as FieldElement);
   };
 }
 

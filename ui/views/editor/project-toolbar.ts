@@ -7,6 +7,7 @@ import {
   IMPORT_FILTER,
   importProject,
   importProjectFile,
+  importUsesPageChooser,
 } from '../../app/files/project-files';
 import { canRedo, canUndo, redo, undo } from '../../app/project/history';
 import { newProject } from '../../app/project/project-replace';
@@ -73,10 +74,14 @@ export function projectToolbarView(app: App) {
   const page = app.page;
   // Outside the host Import opens this hidden chooser; inside it, the host's dialog.
   const chooseFile = (event: Event) => {
-    const chooser = (event.currentTarget as HTMLElement)
+    if (!importUsesPageChooser()) {
+      void importProject(app);
+      return;
+    }
+    (event.currentTarget as HTMLElement)
       .closest('.workspace-toolbar')
-      ?.querySelector<HTMLInputElement>('#project-file-input');
-    void importProject(app, () => chooser?.click());
+      ?.querySelector<HTMLInputElement>('#project-file-input')
+      ?.click();
   };
   const chosen = (event: Event) => {
     const chooser = event.currentTarget as HTMLInputElement;

@@ -8,18 +8,18 @@ import { runBuild } from '../../app/builds/build';
 import {
   addAction,
   definedVariables,
-  insertVariable,
   setInputType,
   setShowInShareSheet,
 } from '../../app/project/editor';
 import { projectSentences } from '../../app/problems/marks';
-import { nameFieldText, setProjectNameDraft } from '../../app/project/project';
-import type { BusyButton } from '../../app/state';
+import { commitProjectName, setProjectNameDraft } from '../../app/project/project';
+import { nameFieldText, type BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
 import { problemTextView } from './action-card';
+import { insertVariable } from './insert-target';
 import { edited } from './edits';
-import { keptCard } from './kept-card';
+import { reusedCard } from './reused-card';
 import { buildButton, projectToolbarView } from './project-toolbar';
 
 function labelled(id: string, label: string, help: string) {
@@ -41,7 +41,7 @@ function nameFieldView(app: App) {
   const marked = sentences.length > 0;
   return html`<div class="field">
       ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
-      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setProjectNameDraft(app.page, text))} />
+      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setProjectNameDraft(app, text))} @blur=${() => commitProjectName(app)} />
       ${marked ? problemTextView('shortcut-name-problem', sentences) : nothing}
     </div>`;
 }
@@ -92,7 +92,7 @@ function actionListView(app: App) {
   return html`<ol class="action-list">${repeat(
     actions,
     (_, index) => keys[index],
-    (action, index) => keptCard(app, action, index, actions.length),
+    (action, index) => reusedCard(app, action, index, actions.length),
   )}</ol>`;
 }
 
@@ -114,14 +114,14 @@ export function workspaceFormView(app: App) {
     <div class="field-grid">
       <div class="field">
         ${labelled('workflow-input-type', 'Receives input', 'Choose Text when the shortcut should accept a message or other text from Share Sheet or an automation.')}
-        <select id="workflow-input-type" .value=${live(workflow.inputType)} @change=${edited(app, (value) => setInputType(page, value))}>
+        <select id="workflow-input-type" .value=${live(workflow.inputType)} @change=${edited(app, (value) => setInputType(app, value))}>
           <option value="Nothing" ?selected=${workflow.inputType === 'Nothing'}>Nothing</option>
           <option value="Text" ?selected=${workflow.inputType === 'Text'}>Text</option>
         </select>
       </div>
       <div class="field">
         ${labelled('workflow-share-sheet', 'iPhone access', 'Share Sheet lets you send selected text into this shortcut from apps such as Messages, Safari, and Notes.')}
-        <select id="workflow-share-sheet" .value=${live(workflow.showInShareSheet ? 'yes' : 'no')} @change=${edited(app, (value) => setShowInShareSheet(page, value))}>
+        <select id="workflow-share-sheet" .value=${live(workflow.showInShareSheet ? 'yes' : 'no')} @change=${edited(app, (value) => setShowInShareSheet(app, value))}>
           <option value="no" ?selected=${!workflow.showInShareSheet}>Run normally or by automation</option>
           <option value="yes" ?selected=${workflow.showInShareSheet}>Show in Share Sheet</option>
         </select>

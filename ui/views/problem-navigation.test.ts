@@ -1,7 +1,7 @@
 // @vitest-environment happy-dom
 // F8 and Shift+F8 between the marked fields, in document order and round the ends.
 import { describe, expect, it } from 'vitest';
-import { adjacentMarkedElement } from './navigation';
+import { adjacentMarkedElement } from './problem-navigation';
 
 describe('adjacentMarkedElement', () => {
   document.body.innerHTML =

@@ -7,11 +7,12 @@
 import { noChange } from 'lit-html';
 import { Directive, directive } from 'lit-html/directive.js';
 import type { App } from '../../app/app';
-import { actionProblems, type Problem } from '../../app/problems/marks';
+import { actionProblems } from '../../app/problems/marks';
+import type { Problem } from '../../app/state';
 import type { ProjectAction } from '../../core';
 import { actionCardView } from './action-card';
 
-class KeptCard extends Directive {
+class ReusedCard extends Directive {
   private action: ProjectAction | undefined;
   private index = -1;
   private last = false;
@@ -25,7 +26,7 @@ class KeptCard extends Directive {
     return actionCardView(app, action, index, count);
   }
 
-  override update(_part: unknown, values: Parameters<KeptCard['render']>) {
+  override update(_part: unknown, values: Parameters<ReusedCard['render']>) {
     const [app, action, index, count] = values;
     if (
       action === this.action &&
@@ -39,5 +40,5 @@ class KeptCard extends Directive {
   }
 }
 
-/** The card of `action` at `index` of `count`, kept while nothing it shows changed. */
-export const keptCard = directive(KeptCard);
+/** The card of `action` at `index` of `count`, reused while nothing it shows changed. */
+export const reusedCard = directive(ReusedCard);
