@@ -11,6 +11,11 @@ const BUDGETS_MS: Record<string, number> = {
   'project file near 2,000,000 bytes > serializeProject': 30,
   'opening a shortcut of 500 actions > XML shortcut': 20,
   'opening a shortcut of 500 actions > binary shortcut': 20,
+  'compiling an opened shortcut of 500 actions > compileWorkflow': 10,
+  'bad input > a binary property list cut short': 100,
+  'bad input > a binary array that contains itself': 100,
+  'bad input > XML nested 200,000 levels deep': 1000,
+  'bad input > XML of 280,000 tiny elements': 1000,
   'draft of 500 actions > draft text and bridge message': 3,
 };
 

@@ -24,6 +24,7 @@ import { applyImportedFile } from '../files/project-files';
 import { NEW_PROJECT_MESSAGE, newProject } from './project-replace';
 import { takeSnapshot } from './project-snapshot';
 import { initialPageState, LOCAL_SESSION, type PageState } from '../state';
+import { seededRandom } from '../../core/shortcut-file/fixtures';
 
 afterEach(() => {
   vi.useRealTimers();
@@ -182,17 +183,6 @@ describe('steps', () => {
   });
 });
 
-/** A small seeded generator (mulberry32), so a failing sequence can be replayed. */
-function seeded(seed: number): () => number {
-  let state = seed;
-  return () => {
-    state = (state + 0x6d2b79f5) | 0;
-    let t = Math.imul(state ^ (state >>> 15), 1 | state);
-    t = (t + Math.imul(t ^ (t >>> 7), 61 | t)) ^ t;
-    return ((t ^ (t >>> 14)) >>> 0) / 4294967296;
-  };
-}
-
 type Edit = (app: App, random: () => number) => boolean;
 
 const pick = <T>(random: () => number, list: readonly T[]): T =>
@@ -255,6 +245,25 @@ const EDITS: Record<string, Edit> = {
     commitProjectName(app);
     return true;
   },
+  // The rest make no step: the project and the redo steps stay as they were.
+  'rename to the same name': (app) => {
+    setProjectNameDraft(app, ` ${app.page.projectName} `);
+    commitProjectName(app);
+    return false;
+  },
+  'a visit to the fields': (app) => {
+    commitProjectName(app);
+    commitFieldEdit(app);
+    return false;
+  },
+  'undo, a visit, redo': (app) => {
+    if (!canUndo(app.page)) return false;
+    undo(app);
+    commitProjectName(app);
+    commitFieldEdit(app);
+    redo(app);
+    return false;
+  },
   import: (app, random) => {
     const actions = Array.from({ length: 1 + Math.floor(random() * 3) }, () =>
       createAction(pick(random, ActionCatalogue).kind),
@@ -274,7 +283,7 @@ const EDITS: Record<string, Edit> = {
 
 describe('random sequences of edits', () => {
   it.each([1, 2, 3, 4, 5, 6, 7, 8])('undo all and redo all, seed %i', (seed) => {
-    const random = seeded(seed);
+    const random = seededRandom(seed);
     const app = testApp();
     app.page.cloudProjectId = 'row-1';
     app.page.cloudSavedAt = '2026-01-05T09:05:00Z';
@@ -284,6 +293,7 @@ describe('random sequences of edits', () => {
     const kinds = Object.keys(EDITS);
     while (states.length <= 50) {
       if (EDITS[pick(random, kinds)](app, random)) states.push(projectOf(app.page));
+      else expect(projectOf(app.page)).toEqual(states.at(-1));
     }
     expect(app.page.history.past).toHaveLength(50);
     for (let step = 50; step > 0; step -= 1) {

@@ -38,11 +38,15 @@ export function takeNameField(app: App, keepWhenEmpty: boolean): void {
 }
 
 /**
- * The name field lost focus: its text becomes the name, as one step. An empty
+ * The name field lost focus: its text becomes the name, as one step in the
+ * order the user made it, and only when it differs from the name; a visit
+ * that changes nothing records nothing and keeps the redo steps. An empty
  * field stays pending, so that export and backup still keep the earlier name.
  */
 export function commitProjectName(app: App): void {
   const typed = app.page.projectNameDraft;
   if (typed === undefined || trimWhiteSpace(typed) === '') return;
   takeNameField(app, true);
+  // The field shows the name as taken, trimmed.
+  app.screen.render();
 }

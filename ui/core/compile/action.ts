@@ -170,17 +170,20 @@ const compilersByKind = new Map<string, Compiler>(
 export function compileAction(action: ProjectAction, settings?: WorkflowSettings): string {
   if (action.kind === KEPT_KIND) return keptActionXml(action);
   const compiled = compileFields(action, settings);
-  return action.keptParams === undefined
-    ? compiled
-    : appleActionsXml(withKeptParams(compiled, action.keptParams));
+  if (action.keptParams === undefined) return compiled;
+  const merged = withKeptParams(compiled, action.keptParams);
+  return merged === undefined ? compiled : appleActionsXml(merged);
 }
 
-/** What its fields write, as Apple action dictionaries, with the parameters it keeps. */
+/**
+ * What its fields write, as Apple action dictionaries, with the parameters it
+ * keeps; undefined when a value holds characters XML cannot carry.
+ */
 export function compiledAppleActions(
   action: ProjectAction,
   settings: WorkflowSettings | undefined,
   keptParams: readonly PlistDict[],
-): PlistDict[] {
+): PlistDict[] | undefined {
   return withKeptParams(compileFields(action, settings), keptParams);
 }
 

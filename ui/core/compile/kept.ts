@@ -1,11 +1,13 @@
 // What an opened shortcut keeps goes back out unchanged: a kept action as the
 // Apple action it was read from, and the parameters of an opened action that
 // none of its fields write beside the ones they do.
+import { readPlainElements } from '../plist/plain-read';
 import { readXmlPlist } from '../plist/read';
 import { plistXml, writeDictEntries } from '../plist/write';
 import {
   emptyDict,
   isPlistDict,
+  NotAPropertyList,
   plistMember,
   type PlistDict,
   type PlistValue,
@@ -22,9 +24,15 @@ export function keptActionXml(action: ProjectAction): string {
   return plistXml(action.apple);
 }
 
-/** The Apple action dictionaries of compiled fragments. */
-function appleActionsOf(compiled: string): PlistDict[] {
-  return readXmlPlist(`<plist><array>${compiled}</array></plist>`) as PlistDict[];
+/** The Apple action dictionaries of compiled fragments; undefined when they are not well formed. */
+function appleActionsOf(compiled: string): PlistDict[] | undefined {
+  try {
+    const plain = readPlainElements(compiled);
+    return (plain ?? readXmlPlist(`<plist><array>${compiled}</array></plist>`)) as PlistDict[];
+  } catch (error) {
+    if (error instanceof NotAPropertyList) return undefined;
+    throw error;
+  }
 }
 
 /** Parameters the compiler derives from the action's id; an opened action keeps the file's own. */
@@ -35,9 +43,19 @@ export const DERIVED_KEYS: ReadonlySet<string> = new Set(['UUID', 'GroupingIdent
  * fields wrote; the kept UUIDs replace those derived from the action's id.
  * When the kind now writes another number of actions (Shortcut Input after
  * the Share Sheet setting changed), the fields' parameters alone remain.
+ * Undefined when a value holds characters XML cannot carry, which validation
+ * reports in the document the compiler wrote.
  */
-export function withKeptParams(compiled: string, kept: readonly PlistDict[]): PlistDict[] {
+export function withKeptParams(
+  compiled: string,
+  kept: readonly PlistDict[],
+): PlistDict[] | undefined {
   const actions = appleActionsOf(compiled);
+  return actions === undefined ? undefined : mergeKeptParams(actions, kept);
+}
+
+/** `withKeptParams` of Apple actions already read. */
+export function mergeKeptParams(actions: PlistDict[], kept: readonly PlistDict[]): PlistDict[] {
   if (actions.length !== kept.length) return actions;
   const written = actions.map((apple) => plistMember(apple, PARAMETERS) as PlistDict);
   // The compiler refers between its own actions by derived UUIDs; those

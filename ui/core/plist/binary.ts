@@ -79,6 +79,8 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
   };
 
   const open = new Uint8Array(count);
+  // Apple's writer stores each distinct string once, and keys are used by every action.
+  const strings: (string | undefined)[] = new Array<string | undefined>(count);
   let expanded = 0;
   const read = (ref: number, depth: number): PlistValue => {
     if (open[ref] === 1) throw damaged('an object contains itself');
@@ -114,7 +116,7 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
       case 0x3:
         if (info !== 3) throw damaged('a bad date');
         within(at + 1, 8);
-        return new Date((APPLE_EPOCH_SECONDS + view.getFloat64(at + 1)) * 1000);
+        return dateAt((APPLE_EPOCH_SECONDS + view.getFloat64(at + 1)) * 1000);
       case 0x4: {
         const [length, start] = sized();
         within(start, length);
@@ -123,12 +125,12 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
       case 0x5: {
         const [length, start] = sized();
         within(start, length);
-        return latin1(bytes, start, length);
+        return (strings[ref] ??= latin1(bytes, start, length));
       }
       case 0x6: {
         const [length, start] = sized();
         within(start, length * 2);
-        return utf16(view, start, length);
+        return (strings[ref] ??= utf16(view, start, length));
       }
       case 0xa: {
         const [length, start] = sized();
@@ -159,6 +161,12 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
     }
   };
   return read(Number(topObject), 0);
+}
+
+function dateAt(milliseconds: number): Date {
+  const date = new Date(milliseconds);
+  if (Number.isNaN(date.getTime())) throw damaged('a date out of range');
+  return date;
 }
 
 function integerAt(
@@ -197,7 +205,8 @@ function latin1(bytes: Uint8Array, start: number, length: number): string {
   let text = '';
   // In slices, since an argument list has a limit.
   for (let i = 0; i < length; i += 8192) {
-    text += String.fromCharCode(...bytes.subarray(start + i, start + Math.min(length, i + 8192)));
+    const slice = bytes.subarray(start + i, start + Math.min(length, i + 8192));
+    text += String.fromCharCode.apply(null, slice as unknown as number[]);
   }
   return text;
 }
@@ -210,7 +219,7 @@ function utf16(view: DataView, start: number, length: number): string {
     units.length = slice;
     for (let j = 0; j < slice; j += 1) units[j] = view.getUint16(start + (i + j) * 2);
     // Unpaired surrogates stay as they are, as the file holds them.
-    text += String.fromCharCode(...units);
+    text += String.fromCharCode.apply(null, units);
   }
   return text;
 }

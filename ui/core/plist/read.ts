@@ -35,7 +35,8 @@ function realValue(text: string): number {
   return value;
 }
 
-function scalarValue(name: string, text: string): PlistValue {
+/** The value of a scalar element `name` whose text content is `text`. */
+export function scalarValue(name: string, text: string): PlistValue {
   switch (name) {
     case 'string':
       return text;

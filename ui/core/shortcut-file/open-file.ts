@@ -56,15 +56,15 @@ export function openImportedFile(content: Uint8Array | string, fileName: string)
   const signed =
     typeof content === 'string' ? content.startsWith('AEA1') : startsWith(content, SIGNED_MAGIC);
   if (signed) throw new Error(SIGNED_SHORTCUT);
+  if (typeof content !== 'string' && isBinaryPlist(content)) {
+    const document = readPropertyList(() => readBinaryPlist(content));
+    return readShortcut(document, shortcutProjectName(fileName));
+  }
   // The decoder drops a leading byte-order mark, which editors on Windows often write.
   const text =
     typeof content === 'string'
       ? content.replace(/^\uFEFF/, '')
       : new TextDecoder().decode(content);
-  if (typeof content !== 'string' && isBinaryPlist(content)) {
-    const document = readPropertyList(() => readBinaryPlist(content));
-    return readShortcut(document, shortcutProjectName(fileName));
-  }
   if (text.trimStart().startsWith('<')) {
     const document = readPropertyList(() => readXmlPlist(text));
     return readShortcut(document, shortcutProjectName(fileName));

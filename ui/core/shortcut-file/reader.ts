@@ -10,7 +10,7 @@ import {
   outputVariableField,
 } from '../catalogue/catalogue';
 import { compiledAppleActions } from '../compile/action';
-import { DERIVED_KEYS } from '../compile/kept';
+import { DERIVED_KEYS, mergeKeptParams } from '../compile/kept';
 import { SET_VARIABLE } from '../compile/encoding';
 import {
   emptyDict,
@@ -267,9 +267,9 @@ function coveredAction(
     throw error;
   }
   const written = compiledAppleActions(action, settings, []);
-  if (written.length !== actions.length) return undefined;
+  if (written === undefined || written.length !== actions.length) return undefined;
   const keptParams = actions.map((apple, i) => unwritten(apple.params, written[i]));
-  const merged = compiledAppleActions(action, settings, keptParams);
+  const merged = mergeKeptParams(written, keptParams);
   return merged.every((entry, i) => plistEqual(entry, actions[i].entry))
     ? { ...action, keptParams }
     : undefined;

@@ -8,8 +8,10 @@ import { compileWorkflow } from '../compile/workflow';
 import { isBinaryPlist, readBinaryPlist } from '../plist/binary';
 import { readXmlPlist } from '../plist/read';
 import { plistEqual, type PlistValue } from '../plist/values';
-import { withoutClientKeys } from './fixtures';
-import { validateProject } from '../validate/validate';
+import { seededRandom, withoutClientKeys } from './fixtures';
+import { appleStyleShortcut, plistDocumentText } from './apple-style';
+import { binaryPlistOf } from '../../testing/plistutil';
+import { checkActions, validateProject } from '../validate/validate';
 import { openImportedFile, SIGNED_SHORTCUT } from './open-file';
 
 const SAMPLES = '../shared/shortcut-samples';
@@ -38,4 +40,23 @@ describe('the real sample files', () => {
     const written = withoutClientKeys(readXmlPlist(compiled));
     expect(plistEqual(written, original)).toBe(true);
   });
+});
+
+describe('random shortcuts written the way Apple’s app writes them', () => {
+  const random = seededRandom(33);
+  const documents = Array.from({ length: 40 }, (_, i) => appleStyleShortcut(random, 1 + (i % 12)));
+
+  it.each(documents.map((document, i) => [i, document] as const))(
+    'shortcut %i opens whole from XML and from binary',
+    (_, document) => {
+      const xml = plistDocumentText(document);
+      for (const content of [xml, binaryPlistOf(xml)]) {
+        const { project } = openImportedFile(content, 'Random.shortcut');
+        const compiled = compileWorkflow(project);
+        expect(checkActions(project)).toEqual([]);
+        const written = withoutClientKeys(readXmlPlist(compiled));
+        expect(plistEqual(written, withoutClientKeys(document))).toBe(true);
+      }
+    },
+  );
 });

@@ -12,7 +12,7 @@ import {
   setShowInShareSheet,
 } from '../../app/project/editor';
 import { projectSentences } from '../../app/problems/marks';
-import { setProjectNameDraft } from '../../app/project/project';
+import { commitProjectName, setProjectNameDraft } from '../../app/project/project';
 import { nameFieldText, type BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
@@ -41,7 +41,7 @@ function nameFieldView(app: App) {
   const marked = sentences.length > 0;
   return html`<div class="field">
       ${labelled('shortcut-name', 'Shortcut name', 'The name that will appear in Apple Shortcuts on your iPhone.')}
-      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setProjectNameDraft(app, text))} />
+      <input id="shortcut-name" name="name" type="text" maxlength="100" autocomplete="off" aria-invalid=${marked ? 'true' : nothing} aria-describedby=${marked ? 'shortcut-name-problem' : nothing} .value=${live(nameFieldText(app.page))} @input=${edited(app, (text) => setProjectNameDraft(app, text))} @blur=${() => commitProjectName(app)} />
       ${marked ? problemTextView('shortcut-name-problem', sentences) : nothing}
     </div>`;
 }
