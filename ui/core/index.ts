@@ -71,3 +71,22 @@ export {
   DAMAGED_PROPERTY_LIST,
 } from './shortcut-file/open-file';
 export { NOT_A_SHORTCUT, type OpenedShortcut } from './shortcut-file/reader';
+export {
+  BLOCK_HEADS,
+  GROUP_PARAM,
+  MENU_ITEMS_PARAM,
+  MENU_TITLE_PARAM,
+  blockRole,
+  createBlock,
+  menuCase,
+  menuItems,
+  type BlockRole,
+} from './catalogue/blocks';
+export { CONDITIONS, conditionOf } from './catalogue/conditions';
+export {
+  blockStructure,
+  movedOneSlot,
+  movedTo,
+  removedCard,
+  type CardPlace,
+} from './blocks/structure';

@@ -84,14 +84,14 @@ describe('adding an action', () => {
     expect(kinds(page).slice(-2)).toEqual(['wait', 'open-url']);
   });
 
-  it('groups the picker by category in catalogue order, kinds in catalogue order', async () => {
+  it('groups the picker by category in catalogue order, kinds in catalogue order, then the blocks', async () => {
     const page = await startWorkspace();
     const picker = page.root.querySelector('#new-action-kind')!;
     expect(picker.getAttribute('aria-label')).toBe('Action type');
     const groups = [...picker.querySelectorAll('optgroup')].map((group) => group.label);
     // The catalogue's own tests fix the category list and its order.
-    expect(groups).toEqual(ACTION_CATEGORIES);
-    expect(picker.querySelectorAll('option')).toHaveLength(ActionCatalogue.length);
+    expect(groups).toEqual([...ACTION_CATEGORIES, 'Control Flow']);
+    expect(picker.querySelectorAll('option')).toHaveLength(ActionCatalogue.length + 4);
     const options = (label: string) =>
       [...picker.querySelectorAll(`optgroup[label="${label}"] option`)].map((option) => [
         (option as HTMLOptionElement).value,
@@ -105,6 +105,12 @@ describe('adding an action', () => {
     expect(options('Date & Time')).toEqual([
       ['current-date', 'Current Date'],
       ['format-date', 'Format Date'],
+    ]);
+    expect(options('Control Flow')).toEqual([
+      ['if', 'If'],
+      ['repeat', 'Repeat'],
+      ['repeat-each', 'Repeat with Each'],
+      ['menu', 'Choose from Menu'],
     ]);
   });
 });

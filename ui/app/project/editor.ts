@@ -4,8 +4,13 @@
 // project-snapshot.ts). Typing stores values without drawing the field again.
 import { trackOncePerVersion } from '../../cloud/analytics';
 import {
+  blockRole,
   createAction,
+  createBlock,
   findActionDefinition,
+  movedOneSlot,
+  movedTo,
+  removedCard,
   outputVariableField,
   trimWhiteSpace,
   type ProjectAction,
@@ -19,6 +24,15 @@ export const INSERT_TARGET_ERROR =
   'Click the field where you want the variable, then select Insert into field.';
 
 export function addAction(app: App, kind: string): void {
+  // A block's head brings the whole block: its middles and its end.
+  if (blockRole(kind)?.role === 'head') {
+    const cards = createBlock(kind);
+    trackOncePerVersion(app.cloud, 'first_action_added', { action_type: kind });
+    changeProject(app, 'step', (changed) => {
+      changed.projectActions = [...changed.projectActions, ...cards];
+    });
+    return;
+  }
   const action = createAction(kind);
   const page = app.page;
   if (kind === 'set-variable') {
@@ -38,28 +52,39 @@ export function addAction(app: App, kind: string): void {
  * id, else the first action with the id. A file may repeat an id, and an edit
  * of one card must never reach its twin.
  */
-function placeOf(actions: readonly ProjectAction[], id: string, place?: number): number {
+export function placeOf(actions: readonly ProjectAction[], id: string, place?: number): number {
   return place !== undefined && actions[place]?.id === id
     ? place
     : actions.findIndex((action) => action.id === id);
 }
 
+/** Removes the card; a block's head takes its markers along and leaves the cards inside one level out. */
 export function removeAction(app: App, id: string, place?: number): void {
   const page = app.page;
   const at = placeOf(page.projectActions, id, place);
   if (at < 0) return;
   changeProject(app, 'step', (changed) => {
-    changed.projectActions = changed.projectActions.filter((_, index) => index !== at);
+    changed.projectActions = removedCard(changed.projectActions, at);
   });
 }
 
+/** Moves the card, or the block it heads, one slot: past the one card next to it. */
 export function moveAction(app: App, id: string, direction: -1 | 1, place?: number): void {
   const actions = app.page.projectActions;
   const from = placeOf(actions, id, place);
-  const to = from + direction;
-  if (from < 0 || to < 0 || to >= actions.length) return;
-  const moved = [...actions];
-  [moved[from], moved[to]] = [moved[to], moved[from]];
+  const moved = from < 0 ? undefined : movedOneSlot(actions, from, direction);
+  if (moved === undefined) return;
+  changeProject(app, 'step', (changed) => {
+    changed.projectActions = moved;
+  });
+}
+
+/** Puts the card, or the block it heads, before the card now at `slot` (the list's length for the end). */
+export function dropAction(app: App, id: string, slot: number, place?: number): void {
+  const actions = app.page.projectActions;
+  const from = placeOf(actions, id, place);
+  const moved = from < 0 ? undefined : movedTo(actions, from, slot);
+  if (moved === undefined) return;
   changeProject(app, 'step', (changed) => {
     changed.projectActions = moved;
   });

@@ -8,7 +8,9 @@ import { moveAction, removeAction, setActionParam } from '../../app/project/edit
 import { commitFieldEdit } from '../../app/project/history';
 import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problems/marks';
 import {
+  conditionOf,
   findActionDefinition,
+  MENU_TITLE_PARAM,
   type ActionDefinition,
   type FieldDefinition,
   type ProjectAction,
@@ -16,6 +18,9 @@ import {
 import { helpMarkView } from '../help-mark';
 import { edited } from './edits';
 import { rememberField, type FieldElement } from './insert-target';
+import type { CardBlock } from './card-block';
+import { startCardDrag } from './card-drag';
+import { menuItemsView } from './menu-items';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
 export function fieldHelp(field: FieldDefinition, description: string): string {
@@ -62,9 +67,12 @@ function fieldControl(context: FieldContext) {
   const value = action.params[field.key] ?? '';
   if (field.type === 'select') {
     const options = field.options ?? [];
+    // An opened If's older word, or no condition, shows as the condition it means.
+    const kept =
+      action.kind === 'if' && !options.includes(value) ? conditionOf(value)?.name : undefined;
     // A value no option holds shows the first option, as a new select would.
-    const shown = options.includes(value) ? value : (options[0] ?? '');
-    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)}>${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
+    const shown = options.includes(value) || kept !== undefined ? value : (options[0] ?? '');
+    return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)}>${kept === undefined ? nothing : html`<option value=${value} selected>${kept}</option>`}${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
   }
   const placeholder = field.placeholder ?? field.label;
   if (field.type === 'textarea') {
@@ -93,12 +101,32 @@ export function problemTextView(id: string, sentences: readonly string[]) {
   return html`<p class="problem-text" id=${id}>${sentences.join(' ')}</p>`;
 }
 
-export function actionCardView(app: App, action: ProjectAction, index: number, count: number) {
+/** Alt+Up and Alt+Down move the card (or its block) and keep the focus where it was. */
+function movedByKeys(app: App, action: ProjectAction, index: number) {
+  return (event: KeyboardEvent) => {
+    if (!event.altKey || (event.key !== 'ArrowUp' && event.key !== 'ArrowDown')) return;
+    event.preventDefault();
+    const focused = document.activeElement as HTMLElement | null;
+    moveAction(app, action.id, event.key === 'ArrowUp' ? -1 : 1, index);
+    // The list moved the card's element, which takes the focus off it.
+    if (focused?.isConnected === true && document.activeElement !== focused) focused.focus();
+  };
+}
+
+function cardButtons(app: App, action: ProjectAction, index: number, block: CardBlock) {
+  if (!block.movable) return nothing;
+  return html`<div class="card-buttons"><button type="button" class="icon-button drag-handle" data-drag-action=${action.id} aria-label="Drag to move" title="Drag to move" @pointerdown=${(event: PointerEvent) => startCardDrag(app, event, action.id, index)}>⠿</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1, index)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${block.endsList} @click=${() => moveAction(app, action.id, 1, index)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id, index)}>×</button></div>`;
+}
+
+export function actionCardView(app: App, action: ProjectAction, index: number, block: CardBlock) {
   const definition = findActionDefinition(action.kind);
   // Only an old project file can bring an unknown kind; it has no card but still counts.
   if (!definition) return nothing;
   const fields = definition.fields;
   const problems = actionProblemCountText(app.page, action.id);
   const sentences = cardSentences(app.page, action.id);
-  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p>${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}<div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1, index)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1, index)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id, index)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
+  const title =
+    action.kind === 'menu-case' ? (action.params[MENU_TITLE_PARAM] ?? '') : definition.name;
+  const describedBy = block.description === '' ? nothing : `action-${index}-block`;
+  return html`<li class=${block.movable ? 'action-card' : 'action-card block-marker'} style=${`--level: ${block.level}`} data-card-index=${index} aria-describedby=${describedBy} @keydown=${block.movable ? movedByKeys(app, action, index) : nothing}><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${title}</strong><p>${definition.description}</p>${block.description === '' ? nothing : html`<span class="visually-hidden" id=${describedBy}>${block.description}</span>`}${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}${cardButtons(app, action, index, block)}</div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}${action.kind === 'menu' ? menuItemsView(app, action, index) : nothing}</li>`;
 }

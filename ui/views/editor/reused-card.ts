@@ -1,6 +1,6 @@
 // A card drawn again only when what it shows can have changed: its action
-// (every edit replaces the action it changes), its place, whether it is the
-// last, and its findings. `guard` does the same through an array of values and
+// (every edit replaces the action it changes), its place, its place among
+// the blocks (indent, description, buttons), and its findings. `guard` does the same through an array of values and
 // a callback made anew for every card at every render; comparing the four
 // values here took a quarter off the list's share of each render with 500
 // cards.
@@ -11,34 +11,40 @@ import { actionProblems } from '../../app/problems/marks';
 import type { Problem } from '../../app/state';
 import type { ProjectAction } from '../../core';
 import { actionCardView } from './action-card';
+import type { CardBlock } from './card-block';
 
 class ReusedCard extends Directive {
   private action: ProjectAction | undefined;
   private index = -1;
-  private last = false;
+  private block: CardBlock | undefined;
   private problems: readonly Problem[] | undefined;
 
-  render(app: App, action: ProjectAction, index: number, count: number) {
+  render(app: App, action: ProjectAction, index: number, block: CardBlock) {
     this.action = action;
     this.index = index;
-    this.last = index === count - 1;
+    this.block = block;
     this.problems = actionProblems(app.page, action.id);
-    return actionCardView(app, action, index, count);
+    return actionCardView(app, action, index, block);
   }
 
   override update(_part: unknown, values: Parameters<ReusedCard['render']>) {
-    const [app, action, index, count] = values;
+    const [app, action, index, block] = values;
+    const before = this.block;
     if (
       action === this.action &&
       index === this.index &&
-      (index === count - 1) === this.last &&
+      before !== undefined &&
+      block.level === before.level &&
+      block.description === before.description &&
+      block.movable === before.movable &&
+      block.endsList === before.endsList &&
       actionProblems(app.page, action.id) === this.problems
     ) {
       return noChange;
     }
-    return this.render(app, action, index, count);
+    return this.render(app, action, index, block);
   }
 }
 
-/** The card of `action` at `index` of `count`, reused while nothing it shows changed. */
+/** The card of `action` at `index`, reused while nothing it shows changed. */
 export const reusedCard = directive(ReusedCard);

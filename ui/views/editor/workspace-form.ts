@@ -14,12 +14,13 @@ import {
 import { projectSentences } from '../../app/problems/marks';
 import { commitProjectName, setProjectNameDraft } from '../../app/project/project';
 import { nameFieldText, type BusyButton } from '../../app/state';
-import { ACTION_CATEGORIES, ActionCatalogue, type ProjectAction } from '../../core';
+import { ACTION_CATEGORIES, ActionCatalogue, BLOCK_HEADS, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
 import { problemTextView } from './action-card';
 import { insertVariable } from './insert-target';
 import { edited } from './edits';
 import { reusedCard } from './reused-card';
+import { cardBlocks } from './card-block';
 import { buildButton, projectToolbarView } from './project-toolbar';
 
 function labelled(id: string, label: string, help: string) {
@@ -30,11 +31,14 @@ function labelled(id: string, label: string, help: string) {
 const FIRST_KIND =
   ActionCatalogue.find((definition) => definition.category === ACTION_CATEGORIES[0])?.kind ?? '';
 
-/** One group per category in catalogue order, each with its kinds in catalogue order. */
-const PICKER_GROUPS = ACTION_CATEGORIES.map(
-  (category) =>
-    html`<optgroup label=${category}>${ActionCatalogue.filter((definition) => definition.category === category).map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
-);
+/** One group per category in catalogue order, each with its kinds in catalogue order; then the blocks. */
+const PICKER_GROUPS = [
+  ...ACTION_CATEGORIES.map(
+    (category) =>
+      html`<optgroup label=${category}>${ActionCatalogue.filter((definition) => definition.category === category).map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
+  ),
+  html`<optgroup label="Control Flow">${BLOCK_HEADS.map((definition) => html`<option value=${definition.kind}>${definition.name}</option>`)}</optgroup>`,
+];
 
 function nameFieldView(app: App) {
   const sentences = projectSentences(app.page);
@@ -89,10 +93,11 @@ function actionListView(app: App) {
   const actions = app.page.projectActions;
   if (actions.length === 0) return html`<div class="empty-actions">Add an action to begin.</div>`;
   const keys = cardKeys(actions);
+  const blocks = cardBlocks(actions);
   return html`<ol class="action-list">${repeat(
     actions,
     (_, index) => keys[index],
-    (action, index) => reusedCard(app, action, index, actions.length),
+    (action, index) => reusedCard(app, action, index, blocks[index]),
   )}</ol>`;
 }
 
