@@ -1,20 +1,24 @@
-// One card per action: its number, name and description, its fields by type,
-// and the move and remove buttons. Written without white space between tags:
+// One card per action: its head (number, name and description, findings,
+// move and remove buttons) and its fields by type; a kept action's card is in
+// kept-action-card.ts. Written without white space between tags:
 // a long project has thousands of them, each one more node to build.
 import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import type { App } from '../../app/app';
-import { moveAction, removeAction, setActionParam } from '../../app/project/editor';
+import { setActionParam } from '../../app/project/editor';
 import { commitFieldEdit } from '../../app/project/history';
-import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problems/marks';
+import { fieldSentences } from '../../app/problems/marks';
 import {
   findActionDefinition,
+  KEPT_KIND,
   type ActionDefinition,
   type FieldDefinition,
   type ProjectAction,
 } from '../../core';
 import { helpMarkView } from '../help-mark';
+import { cardHeadView, problemTextView } from './card-head';
 import { edited } from './edits';
+import { keptActionCardView } from './kept-action-card';
 import { rememberField, type FieldElement } from './insert-target';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
@@ -88,17 +92,12 @@ function fieldView(
   return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
 }
 
-/** A finding's sentences under what it concerns, in the notices' error colour. */
-export function problemTextView(id: string, sentences: readonly string[]) {
-  return html`<p class="problem-text" id=${id}>${sentences.join(' ')}</p>`;
-}
-
 export function actionCardView(app: App, action: ProjectAction, index: number, count: number) {
+  if (action.kind === KEPT_KIND) return keptActionCardView(app, action, index, count);
   const definition = findActionDefinition(action.kind);
   // Only an old project file can bring an unknown kind; it has no card but still counts.
   if (!definition) return nothing;
   const fields = definition.fields;
-  const problems = actionProblemCountText(app.page, action.id);
-  const sentences = cardSentences(app.page, action.id);
-  return html`<li class="action-card"><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${definition.name}</strong><p>${definition.description}</p>${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}<div class="card-buttons"><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1, index)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${index === count - 1} @click=${() => moveAction(app, action.id, 1, index)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id, index)}>×</button></div></div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
+  const title = html`<strong>${definition.name}</strong><p>${definition.description}</p>`;
+  return html`<li class="action-card">${cardHeadView(app, action, index, count, title)}${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}</li>`;
 }
