@@ -7,6 +7,7 @@ const BUDGETS_MS: Record<string, number> = {
   'compile, validate and flat text of 500 actions > in the Share Sheet': 10,
   'live check of 500 actions on an edit > typing that changes no mark': 5,
   'live check of 500 actions on an edit > an edit that marks and clears a field': 5,
+  'live check of an opened shortcut of 500 actions on an edit > typing that changes no mark': 5,
   'project file near 2,000,000 bytes > parseProject': 30,
   'project file near 2,000,000 bytes > serializeProject': 30,
   'opening a shortcut of 500 actions > XML shortcut': 20,

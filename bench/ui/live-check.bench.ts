@@ -3,12 +3,15 @@
 import { bench, describe } from 'vitest';
 import { recheckProblems } from '../../ui/app/problems/marks';
 import { initialPageState, type PageState } from '../../ui/app/state';
+import { openImportedFile } from '../../ui/core/index';
+import { appleStyleShortcut, plistDocumentText } from '../../ui/core/shortcut-file/apple-style';
+import { seededRandom } from '../../ui/core/shortcut-file/fixtures';
 import { everyKindProject } from '../../ui/core/validate/fixtures';
 
-/** A page after a build found problems, holding a valid project of `count` actions. */
-function livePage(): PageState {
+/** A page after a build found problems, holding a valid project of 500 actions. */
+function livePage(actions = everyKindProject(500).actions): PageState {
   const page = initialPageState();
-  page.projectActions = everyKindProject(500).actions;
+  page.projectActions = actions;
   page.projectNameDraft = 'Every kind';
   page.marksLive = true;
   recheckProblems(page);
@@ -47,4 +50,13 @@ describe('live check of 500 actions on an edit', () => {
     'with a character XML cannot carry',
     edit(spoiled, lastText(spoiled), ['\u0001', '\u0002']),
   );
+});
+
+describe('live check of an opened shortcut of 500 actions on an edit', () => {
+  // Written the way Apple's app writes it: most actions kept, references between them.
+  const xml = plistDocumentText(appleStyleShortcut(seededRandom(500), 500));
+  const { project } = openImportedFile(xml, 'Apple style.shortcut');
+  const page = livePage(project.actions);
+  const text = page.projectActions.findIndex((action) => action.kind === 'text');
+  bench('typing that changes no mark', edit(page, text, ['Hello', 'Hello!']));
 });

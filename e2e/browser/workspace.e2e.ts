@@ -95,9 +95,13 @@ describe('the workspace outside the host', () => {
     await expect
       .poll(() => notice(page, 'success').innerText())
       .toBe(
-        'Imported “Clear Clipboard” with 1 actions. Left out 1 actions that Flowkiln cannot edit: is.workflow.actions.nothing (action 1).',
+        'Imported “Clear Clipboard” with 2 actions. Flowkiln cannot edit 2 of them yet; they are kept unchanged.',
       );
     expect(await page.inputValue('#shortcut-name')).toBe('Clear Clipboard');
+    expect(await page.locator('.kept-card strong').allInnerTexts()).toEqual([
+      'Nothing',
+      'Copy to Clipboard',
+    ]);
     await page.context().close();
   });
 

@@ -4,10 +4,13 @@
 // change a slice import this file and it imports none of them.
 import type { Session } from '@supabase/supabase-js';
 import {
+  createProject,
   createSampleProject,
   defaultWorkflowSettings,
   trimWhiteSpace,
+  type PlistDict,
   type ProjectAction,
+  type ProjectDocument,
   type WorkflowSettings,
 } from '../core';
 import type { BuildSummary } from '../cloud/builds';
@@ -115,6 +118,7 @@ export interface ProjectSnapshot {
   readonly name: string;
   readonly actions: readonly ProjectAction[];
   readonly workflow: WorkflowSettings;
+  readonly keptWorkflow: PlistDict | undefined;
   readonly cloud: CloudLink | undefined;
   /** Which project this is: an import or a new project starts another. */
   readonly lineage: number;
@@ -182,6 +186,8 @@ export interface PageState {
   projectNameDraft: string | undefined;
   projectActions: ProjectAction[];
   projectWorkflow: WorkflowSettings;
+  /** An opened shortcut's own top-level keys, written back with it; none for a project made here. */
+  projectKeptWorkflow: PlistDict | undefined;
   /** Id of the cloud row of the project's last backup. */
   cloudProjectId: string | undefined;
   /** Time of the last confirmed backup. */
@@ -212,6 +218,13 @@ export interface PageState {
   buildList: BuildListState;
 }
 
+/** The project state as a document named `name`, with what an opened shortcut keeps. */
+export function documentNamed(page: PageState, name: string): ProjectDocument {
+  const document = createProject(name, page.projectActions, page.projectWorkflow);
+  const keptWorkflow = page.projectKeptWorkflow;
+  return keptWorkflow === undefined ? document : { ...document, keptWorkflow };
+}
+
 export function initialPageState(): PageState {
   const sample = createSampleProject();
   return {
@@ -220,6 +233,7 @@ export function initialPageState(): PageState {
     projectNameDraft: undefined,
     projectActions: sample.actions,
     projectWorkflow: sample.workflow ?? defaultWorkflowSettings(),
+    projectKeptWorkflow: undefined,
     cloudProjectId: undefined,
     cloudSavedAt: undefined,
     cloudAccount: undefined,

@@ -9,7 +9,18 @@ import {
   startWithTwoUsers,
   type TestBackend,
 } from '../../backend/local/test-support';
-import { createProject, createSampleProject, defaultWorkflowSettings } from '../core';
+import { readFileSync } from 'node:fs';
+import {
+  compileWorkflow,
+  createProject,
+  createSampleProject,
+  defaultWorkflowSettings,
+  openImportedFile,
+  parseProject,
+  type ProjectDocument,
+} from '../core';
+import { readXmlPlist } from '../core/plist/read';
+import { plistEqual } from '../core/plist/values';
 import { stageSignedBuild } from './builds';
 import type { CloudClient } from './client';
 import { saveProjectToCloud } from './projects';
@@ -42,10 +53,14 @@ async function storedObjects(folder: string): Promise<string[]> {
 }
 
 async function projectRows(userId: string) {
-  const { rows } = await backend.db.query<{ id: string; name: string; project: unknown }>(
-    'select id, name, schema_version, project from public.shortcut_projects where user_id = $1',
-    [userId],
-  );
+  const { rows } = await backend.db.query<{
+    id: string;
+    name: string;
+    schema_version: number;
+    project: unknown;
+  }>('select id, name, schema_version, project from public.shortcut_projects where user_id = $1', [
+    userId,
+  ]);
   return rows;
 }
 
@@ -67,6 +82,19 @@ describe('saveProjectToCloud', () => {
     expect(await projectRows(user.id)).toEqual([
       { id: first.id, name: 'Evening', schema_version: 2, project: evening },
     ]);
+  });
+
+  it('keeps an opened shortcut whole: the row holds a version 3 file that reads back equal', async () => {
+    const user = await signedInUser(backend);
+    const file = '../shared/shortcut-samples/Heart Rate Data.shortcut';
+    const { project: opened } = openImportedFile(new Uint8Array(readFileSync(file)), file);
+    await saveProjectToCloud(user.client, opened, undefined);
+    const [row] = await projectRows(user.id);
+    expect(row.schema_version).toBe(3);
+    // The database keeps an object's members in an order of its own; the values are the same.
+    const read = parseProject(JSON.stringify(row.project));
+    const compiled = (project: ProjectDocument) => readXmlPlist(compileWorkflow(project));
+    expect(plistEqual(compiled(read), compiled(opened))).toBe(true);
   });
 
   it('fails with the backend’s error for an id that matches none of the user’s rows', async () => {

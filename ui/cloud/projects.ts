@@ -1,6 +1,6 @@
 // Cloud backup of the editable project in `shortcut_projects`, confirmed by
 // reading the row back.
-import type { ProjectDocument } from '../core';
+import { projectFileValue, type ProjectDocument } from '../core';
 import type { CloudClient } from './client';
 
 export interface CloudBackup {
@@ -23,11 +23,14 @@ export async function saveProjectToCloud(
   const { data: userData, error: userError } = await cloud.auth.getUser();
   if (userError || !userData.user) throw new Error('Sign in before saving to the cloud.');
 
+  // The project file's own JSON value: typed values of what an opened
+  // shortcut keeps survive the database's JSON as they survive a file.
+  const project = projectFileValue(document);
   const row = {
     user_id: userData.user.id,
     name: document.name,
-    schema_version: document.version,
-    project: document,
+    schema_version: project.version,
+    project,
   };
   const table = cloud.from('shortcut_projects');
   const written =

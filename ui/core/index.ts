@@ -8,6 +8,7 @@ export type {
   ProjectDocument,
   WorkflowSettings,
 } from './types';
+export type { PlistDict, PlistValue } from './plist/values';
 export { PROJECT_FORMAT, PROJECT_VERSION, KEPT_KIND } from './types';
 export {
   ActionCatalogue,
@@ -59,8 +60,8 @@ export { buildFindings } from './validate/live';
 export { parseProject, MAX_PROJECT_ACTIONS } from './project-file/format';
 export { migrateProjectV1, type ProjectDocumentV1 } from './project-file/v1';
 export { serializeProject, projectFileValue } from './project-file/serialize';
-export { keptActionJson, readKeptAction } from './project-file/kept';
-export { NotPlistJson } from './project-file/plist-json';
+export { keptActionJson, readKeptAction, readKeptWorkflow } from './project-file/kept';
+export { NotPlistJson, dictJson } from './project-file/plist-json';
 export { sanitizeFileName } from './text/file-name';
 export {
   openImportedFile,
@@ -71,6 +72,12 @@ export {
   DAMAGED_PROPERTY_LIST,
 } from './shortcut-file/open-file';
 export { NOT_A_SHORTCUT, type OpenedShortcut } from './shortcut-file/reader';
+export {
+  keptIdentifier,
+  keptTitle,
+  keptParamTexts,
+  keptValueText,
+} from './shortcut-file/kept-text';
 export {
   BLOCK_HEADS,
   GROUP_PARAM,

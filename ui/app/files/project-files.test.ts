@@ -3,7 +3,13 @@
 // native host (download, hidden file chooser) and inside it (the bridge
 // replaced at its boundary).
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { compileWorkflow, createProject, parseProject, SIGNED_SHORTCUT } from '../../core';
+import {
+  compileWorkflow,
+  createProject,
+  KEPT_KIND,
+  parseProject,
+  SIGNED_SHORTCUT,
+} from '../../core';
 import { fakeSession, settle } from '../../testing/fake-cloud';
 import { installFakeBridge, removeFakeBridge } from '../../testing/fake-bridge';
 import type { TestPage } from '../../testing/start-test-page';
@@ -371,22 +377,18 @@ describe('shortcut files and dropped files', () => {
     ]);
   });
 
-  it('names the first ten actions it left out, counts the rest and tells of the tokens', async () => {
+  it('says how many actions it keeps unchanged, and keeps them with the document’s own keys', async () => {
     const page = await startWorkspace();
     await importProjectFile(page.app, new File([foreign], 'Foreign.plist'));
-    const named = Array.from(
-      { length: 10 },
-      (_, i) => `is.workflow.actions.x${i + 1} (action ${i + 1})`,
-    ).join(', ');
     expect(notices(page)).toEqual([
       {
         kind: 'success',
-        text:
-          `Imported “Foreign” with 1 actions. Left out 12 actions that Flowkiln cannot edit: ${named}, and 2 more.` +
-          ' References to values that Flowkiln cannot keep became {{Name}} tokens of the same names.',
+        text: 'Imported “Foreign” with 13 actions. Flowkiln cannot edit 13 of them yet; they are kept unchanged.',
       },
     ]);
-    expect(page.app.page.projectActions[0].params).toEqual({ text: '{{Item}}!' });
+    expect(page.app.page.projectActions.every((action) => action.kind === KEPT_KIND)).toBe(true);
+    // The document's own keys come along: here, none but the actions.
+    expect(page.app.page.projectKeptWorkflow).toEqual({});
   });
 
   it('opens one dropped file as import does', async () => {

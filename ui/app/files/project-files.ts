@@ -35,9 +35,6 @@ export const IMPORT_FILTER: FileDialogFilter = {
 
 export const DROP_ONE_FILE = 'Drop one file at a time.';
 
-/** How many left-out actions the notice names before it counts the rest. */
-const NAMED_LEFT_OUT = 10;
-
 /**
  * Outside the host, Import opens the page's own file chooser, whose change
  * handler calls `importProjectFile`; inside it, `importProject` does it all.
@@ -105,21 +102,12 @@ export async function openDroppedFiles(app: App, files: FileList | File[]): Prom
   if (file !== undefined) await importProjectFile(app, file);
 }
 
-/** "Imported “…” with n actions.", then what was left out and what became tokens. */
-export function importNotice({ project, leftOut, tokenised }: OpenedShortcut): string {
-  let notice = `Imported “${project.name}” with ${project.actions.length} actions.`;
-  if (leftOut.length > 0) {
-    const named = leftOut
-      .slice(0, NAMED_LEFT_OUT)
-      .map(({ identifier, position }) => `${identifier} (action ${position})`);
-    if (leftOut.length > NAMED_LEFT_OUT) named.push(`and ${leftOut.length - NAMED_LEFT_OUT} more`);
-    notice += ` Left out ${leftOut.length} actions that Flowkiln cannot edit: ${named.join(', ')}.`;
-  }
-  if (tokenised) {
-    notice +=
-      ' References to values that Flowkiln cannot keep became {{Name}} tokens of the same names.';
-  }
-  return notice;
+/** "Imported “…” with n actions.", and how many of them are kept as they are. */
+export function importNotice({ project, keptCount }: OpenedShortcut): string {
+  const notice = `Imported “${project.name}” with ${project.actions.length} actions.`;
+  return keptCount === 0
+    ? notice
+    : `${notice} Flowkiln cannot edit ${keptCount} of them yet; they are kept unchanged.`;
 }
 
 /** Replaces the project with the file's; nothing changes unless it opens. */

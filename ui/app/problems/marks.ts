@@ -1,8 +1,9 @@
 // Problems where they are: a build that finds problems marks each one on the
 // field or card it concerns, and from then on every edit checks the project
 // again and moves the marks, until a build finds nothing.
-import { buildFindings, createProject, type ValidationFinding } from '../../core';
+import { buildFindings, type ValidationFinding } from '../../core';
 import {
+  documentNamed,
   nameFieldText,
   NO_PROBLEMS,
   type PageState,
@@ -32,7 +33,7 @@ export function clearProblems(page: PageState): void {
  */
 export function recheckProblems(page: PageState): boolean {
   if (!page.marksLive) return false;
-  const document = createProject(nameFieldText(page), page.projectActions, page.projectWorkflow);
+  const document = documentNamed(page, nameFieldText(page));
   const next = problemMarks(page, buildFindings(document));
   if (sameProblems(next.all, page.problems.all)) return false;
   page.problems = next;

@@ -1,8 +1,17 @@
 // The draft: what is on screen (the project, the name field's text, the cloud
 // row it belongs to) as one line of JSON, and reading it back. The reader
 // refuses anything it does not fully understand, so an unreadable draft is
-// never half taken.
-import type { ProjectAction, WorkflowSettings } from '../../core';
+// never half taken. What an opened shortcut keeps is carried in the typed
+// form of project files.
+import {
+  dictJson,
+  keptActionJson,
+  readKeptAction,
+  readKeptWorkflow,
+  type PlistDict,
+  type ProjectAction,
+  type WorkflowSettings,
+} from '../../core';
 import type { CloudLink, PageState } from '../state';
 import { cloudLinkOf } from './project-snapshot';
 
@@ -15,11 +24,12 @@ export interface DraftContent {
   typedName: string | undefined;
   actions: ProjectAction[];
   workflow: WorkflowSettings;
+  keptWorkflow: PlistDict | undefined;
   cloud: CloudLink | undefined;
 }
 
 export function draftText(page: PageState): string {
-  const { projectWorkflow: workflow } = page;
+  const { projectWorkflow: workflow, projectKeptWorkflow: keptWorkflow } = page;
   return JSON.stringify({
     format: DRAFT_FORMAT,
     version: DRAFT_VERSION,
@@ -30,7 +40,11 @@ export function draftText(page: PageState): string {
       showInShareSheet: workflow.showInShareSheet,
       quickActionSurfaces: workflow.quickActionSurfaces,
     },
-    actions: page.projectActions.map(({ id, kind, params }) => ({ id, kind, params })),
+    keptWorkflow: keptWorkflow === undefined ? undefined : dictJson(keptWorkflow),
+    actions: page.projectActions.map((action) => {
+      const { id, kind, params } = action;
+      return { id, kind, params, ...keptActionJson(action) };
+    }),
     cloud: cloudLinkOf(page),
   });
 }
@@ -66,6 +80,7 @@ export function readDraft(text: string): DraftContent {
     name: value.name,
     typedName: optionalText(value.typedName),
     workflow: readWorkflow(value.workflow),
+    keptWorkflow: readKept(() => readKeptWorkflow(value.keptWorkflow)),
     actions: value.actions.map(readAction),
     cloud: readCloud(value.cloud),
   };
@@ -84,7 +99,18 @@ function readAction(value: unknown): ProjectAction {
   const params = value.params;
   check(isObject(params) && Object.values(params).every((member) => typeof member === 'string'));
   // A fresh object from the JSON reader; a "__proto__" member in it is plain data.
-  return { id: value.id, kind: value.kind, params: params as Record<string, string> };
+  const action = { id: value.id, kind: value.kind, params: params as Record<string, string> };
+  const { kind } = action;
+  return { ...action, ...readKept(() => readKeptAction(value, kind)) };
+}
+
+/** What `read` gives; the draft is unreadable when kept values are not of the typed form. */
+function readKept<T>(read: () => T): T {
+  try {
+    return read();
+  } catch {
+    throw new Error(UNREADABLE);
+  }
 }
 
 function readCloud(value: unknown): CloudLink | undefined {

@@ -30,6 +30,7 @@ export async function restoreDraft(
     page.projectNameDraft = draft.typedName;
     page.projectActions = draft.actions;
     page.projectWorkflow = draft.workflow;
+    page.projectKeptWorkflow = draft.keptWorkflow;
     setCloudLinkFields(page, draft.cloud);
     saving.store = store;
     const message = restoredDraftMessage(nameFieldText(page), draft.actions.length);

@@ -17,6 +17,7 @@ export function replaceProject(app: App, document: ProjectDocument, message: str
   page.projectNameDraft = undefined;
   page.projectActions = document.actions;
   page.projectWorkflow = document.workflow ?? defaultWorkflowSettings();
+  page.projectKeptWorkflow = document.keptWorkflow;
   setCloudLinkFields(page, undefined);
   page.lineage = newLineage(page);
   // A new project is not judged before its first build.

@@ -22,6 +22,7 @@ export function takeSnapshot(page: PageState): ProjectSnapshot {
     name: page.projectName,
     actions: page.projectActions,
     workflow: page.projectWorkflow,
+    keptWorkflow: page.projectKeptWorkflow,
     cloud: cloudLinkOf(page),
     lineage: page.lineage,
   };
@@ -33,6 +34,7 @@ export function applySnapshot(page: PageState, snapshot: ProjectSnapshot): void 
   page.projectNameDraft = undefined;
   page.projectActions = [...snapshot.actions];
   page.projectWorkflow = snapshot.workflow;
+  page.projectKeptWorkflow = snapshot.keptWorkflow;
   setCloudLinkFields(page, snapshot.cloud);
   page.lineage = snapshot.lineage;
 }

@@ -1,15 +1,15 @@
 // The project as the workspace holds it, the document made from it, and the
 // name field.
-import { createProject, trimWhiteSpace, type ProjectDocument } from '../../core';
+import { trimWhiteSpace, type ProjectDocument } from '../../core';
 import type { App } from '../app';
-import { nameFieldText, type PageState } from '../state';
+import { documentNamed, nameFieldText, type PageState } from '../state';
 import { noteProjectChange } from './draft-saving';
 import { historyOffer, recordStep } from './history-steps';
 import { projectChanged } from './project-change';
 
 /** A fresh document from the project state, always carrying the workflow settings. */
 export function currentDocument(page: PageState): ProjectDocument {
-  return createProject(page.projectName, page.projectActions, page.projectWorkflow);
+  return documentNamed(page, page.projectName);
 }
 
 /** The name field's input: kept as typed, and in the draft, until the field is left. */

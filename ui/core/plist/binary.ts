@@ -78,6 +78,17 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
     return ref;
   };
 
+  // The element count of strings, data, arrays and dictionaries, and where their content starts.
+  const sized = (at: number, info: number): [number, number] => {
+    if (info !== 0x0f) return [info, at + 1];
+    within(at + 1, 1);
+    const intMarker = bytes[at + 1];
+    const size = 1 << (intMarker & 0x0f);
+    if (intMarker >> 4 !== 1 || size > 8) throw damaged('a bad length');
+    within(at + 2, size);
+    return [unsigned(at + 2, size), at + 2 + size];
+  };
+
   const open = new Uint8Array(count);
   // Apple's writer stores each distinct string once, and keys are used by every action.
   const strings: (string | undefined)[] = new Array<string | undefined>(count);
@@ -90,16 +101,6 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
     const marker = bytes[at];
     const type = marker >> 4;
     const info = marker & 0x0f;
-    // The element count of strings, data, arrays and dictionaries, and where their content starts.
-    const sized = (): [number, number] => {
-      if (info !== 0x0f) return [info, at + 1];
-      within(at + 1, 1);
-      const intMarker = bytes[at + 1];
-      const size = 1 << (intMarker & 0x0f);
-      if (intMarker >> 4 !== 1 || size > 8) throw damaged('a bad length');
-      within(at + 2, size);
-      return [unsigned(at + 2, size), at + 2 + size];
-    };
     switch (type) {
       case 0x0:
         if (info === 0x08 || info === 0x09) return info === 0x09;
@@ -118,22 +119,22 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
         within(at + 1, 8);
         return dateAt((APPLE_EPOCH_SECONDS + view.getFloat64(at + 1)) * 1000);
       case 0x4: {
-        const [length, start] = sized();
+        const [length, start] = sized(at, info);
         within(start, length);
         return bytes.slice(start, start + length);
       }
       case 0x5: {
-        const [length, start] = sized();
+        const [length, start] = sized(at, info);
         within(start, length);
         return (strings[ref] ??= latin1(bytes, start, length));
       }
       case 0x6: {
-        const [length, start] = sized();
+        const [length, start] = sized(at, info);
         within(start, length * 2);
         return (strings[ref] ??= utf16(view, start, length));
       }
       case 0xa: {
-        const [length, start] = sized();
+        const [length, start] = sized(at, info);
         within(start, length * refSize);
         open[ref] = 1;
         const array: PlistValue[] = [];
@@ -144,7 +145,7 @@ export function readBinaryPlist(bytes: Uint8Array): PlistValue {
         return array;
       }
       case 0xd: {
-        const [length, start] = sized();
+        const [length, start] = sized(at, info);
         within(start, length * 2 * refSize);
         open[ref] = 1;
         const dict: PlistDict = emptyDict();

@@ -18,7 +18,7 @@ export interface TokenContext {
 }
 
 // The names Apple's app shows for its built-in variables.
-const BUILT_IN_NAMES: Record<string, string> = {
+export const BUILT_IN_NAMES: Record<string, string> = {
   ExtensionInput: 'Shortcut Input',
   Clipboard: 'Clipboard',
   CurrentDate: 'Current Date',

@@ -1,25 +1,28 @@
-// One card per action: its number, name and description, its fields by type,
-// and the move and remove buttons. Written without white space between tags:
+// One card per action: its head (number, name and description, findings,
+// move and remove buttons) and its fields by type; a kept action's card is in
+// kept-action-card.ts. Written without white space between tags:
 // a long project has thousands of them, each one more node to build.
 import { html, nothing } from 'lit-html';
 import { live } from 'lit-html/directives/live.js';
 import type { App } from '../../app/app';
-import { moveAction, removeAction, setActionParam } from '../../app/project/editor';
+import { setActionParam } from '../../app/project/editor';
 import { commitFieldEdit } from '../../app/project/history';
-import { actionProblemCountText, cardSentences, fieldSentences } from '../../app/problems/marks';
+import { fieldSentences } from '../../app/problems/marks';
 import {
   conditionOf,
   findActionDefinition,
+  KEPT_KIND,
   MENU_TITLE_PARAM,
   type ActionDefinition,
   type FieldDefinition,
   type ProjectAction,
 } from '../../core';
 import { helpMarkView } from '../help-mark';
+import { cardView, problemTextView } from './card-head';
 import { edited } from './edits';
+import { keptActionCardView } from './kept-action-card';
 import { rememberField, type FieldElement } from './insert-target';
 import type { CardBlock } from './card-block';
-import { startCardDrag } from './card-drag';
 import { menuItemsView } from './menu-items';
 
 /** "Required. Example: …. You can insert a saved variable here.", or the kind's description. */
@@ -96,37 +99,16 @@ function fieldView(
   return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
 }
 
-/** A finding's sentences under what it concerns, in the notices' error colour. */
-export function problemTextView(id: string, sentences: readonly string[]) {
-  return html`<p class="problem-text" id=${id}>${sentences.join(' ')}</p>`;
-}
-
-/** Alt+Up and Alt+Down move the card (or its block) and keep the focus where it was. */
-function movedByKeys(app: App, action: ProjectAction, index: number) {
-  return (event: KeyboardEvent) => {
-    if (!event.altKey || (event.key !== 'ArrowUp' && event.key !== 'ArrowDown')) return;
-    event.preventDefault();
-    const focused = document.activeElement as HTMLElement | null;
-    moveAction(app, action.id, event.key === 'ArrowUp' ? -1 : 1, index);
-    // The list moved the card's element, which takes the focus off it.
-    if (focused?.isConnected === true && document.activeElement !== focused) focused.focus();
-  };
-}
-
-function cardButtons(app: App, action: ProjectAction, index: number, block: CardBlock) {
-  if (!block.movable) return nothing;
-  return html`<div class="card-buttons"><button type="button" class="icon-button drag-handle" data-drag-action=${action.id} aria-label="Drag to move" title="Drag to move" @pointerdown=${(event: PointerEvent) => startCardDrag(app, event, action.id, index)}>⠿</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="-1" aria-label="Move action up" ?disabled=${index === 0} @click=${() => moveAction(app, action.id, -1, index)}>↑</button><button type="button" class="icon-button" data-move-action=${action.id} data-direction="1" aria-label="Move action down" ?disabled=${block.endsList} @click=${() => moveAction(app, action.id, 1, index)}>↓</button><button type="button" class="icon-button" data-remove-action=${action.id} aria-label="Remove action" @click=${() => removeAction(app, action.id, index)}>×</button></div>`;
-}
-
 export function actionCardView(app: App, action: ProjectAction, index: number, block: CardBlock) {
+  if (action.kind === KEPT_KIND) return keptActionCardView(app, action, index, block);
   const definition = findActionDefinition(action.kind);
   // Only an old project file can bring an unknown kind; it has no card but still counts.
   if (!definition) return nothing;
   const fields = definition.fields;
-  const problems = actionProblemCountText(app.page, action.id);
-  const sentences = cardSentences(app.page, action.id);
-  const title =
+  // A menu case is titled with its item.
+  const name =
     action.kind === 'menu-case' ? (action.params[MENU_TITLE_PARAM] ?? '') : definition.name;
-  const describedBy = block.description === '' ? nothing : `action-${index}-block`;
-  return html`<li class=${block.movable ? 'action-card' : 'action-card block-marker'} style=${`--level: ${block.level}`} data-card-index=${index} aria-describedby=${describedBy} @keydown=${block.movable ? movedByKeys(app, action, index) : nothing}><div class="action-card-head"><span class="step-number">${index + 1}</span><div class="action-card-title"><strong>${title}</strong><p>${definition.description}</p>${block.description === '' ? nothing : html`<span class="visually-hidden" id=${describedBy}>${block.description}</span>`}${sentences.length === 0 ? nothing : problemTextView(`action-${index}-problem`, sentences)}</div>${problems === undefined ? nothing : html`<span class="problem-count">${problems}</span>`}${cardButtons(app, action, index, block)}</div>${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}${action.kind === 'menu' ? menuItemsView(app, action, index) : nothing}</li>`;
+  const title = html`<strong>${name}</strong><p>${definition.description}</p>`;
+  const body = html`${fields.length === 0 ? nothing : html`<div class="field-grid">${fields.map((field) => fieldView(app, action, definition, field, index))}</div>`}${action.kind === 'menu' ? menuItemsView(app, action, index) : nothing}`;
+  return cardView(app, action, index, block, 'action-card', title, body);
 }

@@ -16,7 +16,7 @@ import { commitProjectName, setProjectNameDraft } from '../../app/project/projec
 import { nameFieldText, type BusyButton } from '../../app/state';
 import { ACTION_CATEGORIES, ActionCatalogue, BLOCK_HEADS, type ProjectAction } from '../../core';
 import { helpMarkView } from '../help-mark';
-import { problemTextView } from './action-card';
+import { problemTextView } from './card-head';
 import { insertVariable } from './insert-target';
 import { edited } from './edits';
 import { reusedCard } from './reused-card';
