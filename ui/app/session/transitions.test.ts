@@ -6,6 +6,7 @@ import { installFakeBridge, removeFakeBridge } from '../../testing/fake-bridge';
 import { startTestPage } from '../../testing/start-test-page';
 import { showNotice } from '../app';
 import { LOCAL_WORKSPACE_MESSAGE } from './transitions';
+import { inLocalWorkspace } from '../state';
 
 beforeEach(() => localStorage.clear());
 afterEach(removeFakeBridge);
@@ -83,7 +84,7 @@ describe('the start screen', () => {
   it('opens the local workspace with the sample project, again as it was left (T4)', async () => {
     const page = await startTestPage();
     await page.click('#try-button');
-    expect(page.app.page.localWorkspace).toBe(true);
+    expect(inLocalWorkspace(page.app.page)).toBe(true);
     expect(page.text()).toContain(LOCAL_WORKSPACE_MESSAGE);
     expect(page.root.querySelector('.local-workspace-notice')).not.toBeNull();
     expect(page.root.querySelector('#workspace-sign-out-button')?.textContent).toBe(
@@ -105,7 +106,7 @@ describe('the start screen', () => {
     await page.click('#try-button');
     await page.click('#local-sign-in-button');
     expect(screenKind(page)).toBe('signed-out');
-    expect(page.app.page.localWorkspace).toBe(false);
+    expect(inLocalWorkspace(page.app.page)).toBe(false);
     const notice = page.root.querySelector('.notice.success[role="status"]');
     expect(notice?.textContent).toMatch(/\. Your project is still here\.$/);
   });
