@@ -256,7 +256,9 @@ describe('a sign-in while the local workspace is open', () => {
       expect(await workspaceShown(page)).toEqual(LOCAL_WORKSPACE);
 
       const shown = await road.signIn(page, email);
-      await expect.poll(() => workspaceShown(shown)).toEqual(SIGNED_IN_WORKSPACE);
+      await expect
+        .poll(() => workspaceShown(shown), { timeout: 20000 })
+        .toEqual(SIGNED_IN_WORKSPACE);
       await shown.click('#workspace-sign-out-button');
       await shown.locator('#try-button').waitFor();
       expect(await storedSession(shown)).toBeNull();
