@@ -95,11 +95,7 @@ describe('the page against the local backend', () => {
     const page = await openPage();
     await signInWithPassword(harness, page);
     await page.route('**/auth/v1/logout**', (route) => route.abort('connectionfailed'));
-    await page.click('#workspace-sign-out-button');
-    await page.locator('#try-button').waitFor();
-    expect(await storedSession(page)).toBeNull();
-    await page.reload();
-    await page.locator('#try-button').waitFor();
+    await signOutLeavesNoSession(page);
     await page.context().close();
   });
 
@@ -140,8 +136,13 @@ describe('the page against the local backend', () => {
   });
 });
 
-function storedSession(page: Page): Promise<string | null> {
-  return page.evaluate(() => localStorage.getItem('quillmoor-auth-v1'));
+/** "Sign out" leads to the start screen and leaves no session: the next start opens no account. */
+async function signOutLeavesNoSession(page: Page): Promise<void> {
+  await page.click('#workspace-sign-out-button');
+  await page.locator('#try-button').waitFor();
+  expect(await page.evaluate(() => localStorage.getItem('quillmoor-auth-v1'))).toBeNull();
+  await page.reload();
+  await page.locator('#try-button').waitFor();
 }
 
 /** What tells the signed-in workspace from the local one. */
@@ -259,12 +260,7 @@ describe('a sign-in while the local workspace is open', () => {
       await expect
         .poll(() => workspaceShown(shown), { timeout: 20000 })
         .toEqual(SIGNED_IN_WORKSPACE);
-      await shown.click('#workspace-sign-out-button');
-      await shown.locator('#try-button').waitFor();
-      expect(await storedSession(shown)).toBeNull();
-      // The next start opens no account.
-      await shown.reload();
-      await shown.locator('#try-button').waitFor();
+      await signOutLeavesNoSession(shown);
       await shown.context().close();
     },
   );
