@@ -53,6 +53,8 @@ export interface EditTimings {
  */
 export interface EditBudget {
   count: number;
+  /** The project holds 100 blocks nested up to 10 deep among its actions. */
+  blocks?: boolean;
   layoutMs?: number;
   frameRatio?: number;
 }
@@ -61,12 +63,14 @@ export interface EditBudget {
 export const CHROMIUM_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, layoutMs: 4 },
   { count: 500, layoutMs: 8 },
+  { count: 500, blocks: true, layoutMs: 8 },
 ];
 
 /** In the real window, to the next painted frame, against the engine alone. */
 export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, frameRatio: 1.3 },
   { count: 500, frameRatio: 1.3 },
+  { count: 500, blocks: true, frameRatio: 1.3 },
 ];
 
 /**
@@ -74,8 +78,12 @@ export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
  * beside the engine alone making the same change; then the browser replacing
  * the whole screen's markup, reported only.
  */
-function editFigures(timings: EditTimings, { count, layoutMs, frameRatio }: EditBudget): Figure[] {
+function editFigures(
+  timings: EditTimings,
+  { count: actions, blocks, layoutMs, frameRatio }: EditBudget,
+): Figure[] {
   const figures: Figure[] = [];
+  const count = blocks === true ? `${actions} (100 nested blocks)` : `${actions}`;
   for (const [edit, { rendered, laidOut, framed }] of Object.entries(timings.edits)) {
     const engine = timings.engineAlone[edit as Edit];
     const ratio = frameRatio === undefined ? '' : ` (budget ${frameRatio} × the engine alone)`;
@@ -108,7 +116,7 @@ export async function measureEdits(
 ): Promise<Figure[]> {
   const figures: Figure[] = [];
   for (const budget of budgets) {
-    figures.push(...editFigures(await measure(projectOf(budget.count)), budget));
+    figures.push(...editFigures(await measure(projectOf(budget.count, budget.blocks)), budget));
   }
   return figures;
 }

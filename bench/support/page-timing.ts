@@ -12,17 +12,98 @@
 // pay for compiling the page's code, which a user meets once per start. The
 // first measured render is reported on its own so that cost stays in view.
 
-/** A project file of `count` text actions. */
-export function projectOf(count: number): string {
-  const actions = Array.from({ length: count }, (_, i) => ({
-    id: `action-${i}`,
-    kind: 'text',
-    params: { text: `Line ${i} of the benchmark project` },
-  }));
+interface BenchAction {
+  id: string;
+  kind: string;
+  params: Record<string, string>;
+}
+
+const textAction = (i: number): BenchAction => ({
+  id: `action-${i}`,
+  kind: 'text',
+  params: { text: `Line ${i} of the benchmark project` },
+});
+
+// The blocks of one nested chain, outermost first, and the cards each adds.
+const CHAIN = [
+  'if',
+  'repeat',
+  'repeat-each',
+  'menu',
+  'if',
+  'repeat',
+  'repeat-each',
+  'menu',
+  'if',
+  'repeat',
+];
+
+/** One block of `kind` around `inside`, with a text card after each marker but the end. */
+function blockAround(
+  kind: string,
+  group: string,
+  inside: BenchAction[],
+  next: () => number,
+): BenchAction[] {
+  const card = (cardKind: string, params: Record<string, string> = {}): BenchAction => ({
+    id: `${group}-${cardKind}-${next()}`,
+    kind: cardKind,
+    params: { ...params, group },
+  });
+  const text = () => textAction(next());
+  if (kind === 'if') {
+    const head = card('if', {
+      input: '',
+      condition: 'is greater than',
+      value: '2',
+    });
+    return [head, text(), ...inside, card('otherwise'), text(), card('end-if')];
+  }
+  if (kind === 'repeat')
+    return [card('repeat', { count: '3' }), text(), ...inside, card('end-repeat')];
+  if (kind === 'repeat-each') {
+    return [card('repeat-each', { list: 'a' }), text(), ...inside, card('end-repeat-each')];
+  }
+  const head = card('menu', { prompt: 'Pick', items: 'One\nTwo' });
+  return [
+    head,
+    card('menu-case', { title: 'One' }),
+    ...inside,
+    card('menu-case', { title: 'Two' }),
+    text(),
+    card('end-menu'),
+  ];
+}
+
+/**
+ * `count` actions: with `blocks`, ten chains of ten blocks nested ten deep
+ * (100 blocks of every kind), text cards inside each, and text cards after
+ * them up to `count`; otherwise text actions only.
+ */
+function benchActions(count: number, blocks: boolean): BenchAction[] {
+  let made = 0;
+  const next = () => made++;
+  const actions: BenchAction[] = [];
+  if (blocks) {
+    for (let chain = 0; chain < 10; chain += 1) {
+      let inside: BenchAction[] = [];
+      for (let level = CHAIN.length - 1; level >= 0; level -= 1) {
+        inside = blockAround(CHAIN[level], `G${chain}-${level}`, inside, next);
+      }
+      actions.push(...inside);
+    }
+  }
+  while (actions.length < count) actions.push(textAction(next()));
+  return actions.slice(0, count);
+}
+
+/** A project file of `count` actions: text actions, or with `blocks` 100 nested blocks among them. */
+export function projectOf(count: number, blocks = false): string {
+  const actions = benchActions(count, blocks);
   return JSON.stringify({
     format: 'quillmoor-shortcut-project',
     version: 2,
-    name: `Project of ${count}`,
+    name: `Project of ${count}${blocks ? ' with blocks' : ''}`,
     workflow: { inputType: 'Nothing', showInShareSheet: false, quickActionSurfaces: [] },
     actions,
   });

@@ -18,6 +18,7 @@ const BUDGETS_MS: Record<string, number> = {
   'bad input > XML nested 200,000 levels deep': 1000,
   'bad input > XML of 280,000 tiny elements': 1000,
   'draft of 500 actions > draft text and bridge message': 3,
+  'compile and validate 500 actions with 100 nested blocks > compile and validate': 10,
 };
 
 interface Report {
