@@ -52,21 +52,22 @@ export function blockStructure(actions: readonly ProjectAction[]): {
     for (const member of open.members) members.set(member, open.head);
     members.set(index, open.head);
   });
-  // Second pass: levels from the blocks that close.
+  // Second pass: levels from the blocks that close. The list of blocks around
+  // a card changes only at a head or an end, so cards between share one.
   const places: CardPlace[] = [];
-  const within: number[] = [];
+  let within: readonly number[] = [];
   actions.forEach((_, index) => {
     const head = members.get(index);
     if (head === undefined && ends.has(index)) {
-      places.push({ level: within.length, head: index, within: [...within] });
-      within.push(index);
+      places.push({ level: within.length, head: index, within });
+      within = [...within, index];
     } else if (head === undefined) {
-      places.push({ level: within.length, within: [...within] });
+      places.push({ level: within.length, within });
     } else if (ends.get(head) === index) {
-      within.pop();
-      places.push({ level: within.length, head, within: [...within] });
+      within = within.slice(0, -1);
+      places.push({ level: within.length, head, within });
     } else {
-      places.push({ level: within.length - 1, head, within: within.slice(0, -1) });
+      places.push({ level: within.length - 1, head, within: places[head].within });
     }
   });
   return { places, ends };

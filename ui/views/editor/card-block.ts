@@ -17,18 +17,50 @@ function nameOf(action: ProjectAction): string {
   return findActionDefinition(action.kind)?.name ?? action.kind;
 }
 
+const sentence = (parts: string): string => `${parts[0].toUpperCase()}${parts.slice(1)}.`;
+
 /** Each card's place among the blocks, for one render of the list. */
 export function cardBlocks(actions: readonly ProjectAction[]): CardBlock[] {
   const { places, ends } = blockStructure(actions);
+  // "inside If, inside Repeat" for the cards directly inside each head, made
+  // once per block from the one around it.
+  const insideHead = new Map<number, string>();
+  const inside = (within: readonly number[]): string => {
+    const head = within[within.length - 1];
+    if (head === undefined) return '';
+    let text = insideHead.get(head);
+    if (text === undefined) {
+      const outer = inside(places[head].within);
+      text = `inside ${nameOf(actions[head])}${outer === '' ? '' : `, ${outer}`}`;
+      insideHead.set(head, text);
+    }
+    return text;
+  };
+  const cardSentences = new Map<number, string>();
+  const markerSentences = new Map<number, string>();
   return places.map((place, index) => {
-    const inside = place.within.map((head) => `inside ${nameOf(actions[head])}`).reverse();
     const role = place.head === undefined ? undefined : blockRole(actions[index].kind)?.role;
     const marker = role === 'middle' || role === 'end';
-    const parts = marker
-      ? [`part of the ${nameOf(actions[place.head!])} block`, ...inside]
-      : inside;
-    const description =
-      parts.length === 0 ? '' : `${parts[0][0].toUpperCase()}${parts.join(', ').slice(1)}.`;
+    let description: string | undefined;
+    if (marker) {
+      const head = place.head!;
+      description = markerSentences.get(head);
+      if (description === undefined) {
+        const outer = inside(place.within);
+        description = sentence(
+          `part of the ${nameOf(actions[head])} block${outer === '' ? '' : `, ${outer}`}`,
+        );
+        markerSentences.set(head, description);
+      }
+    } else {
+      const head = place.within[place.within.length - 1] ?? -1;
+      description = cardSentences.get(head);
+      if (description === undefined) {
+        const text = inside(place.within);
+        description = text === '' ? '' : sentence(text);
+        cardSentences.set(head, description);
+      }
+    }
     return {
       level: place.level,
       description,
