@@ -96,6 +96,7 @@ describe('blocks in the editor', () => {
       'End If@0 (Part of the If block.)',
     ]);
     expect(await times.evaluate((element) => element === document.activeElement)).toBe(true);
+    saveScreenshot('nested-blocks.png', new Uint8Array(await page.screenshot({ fullPage: true })));
     await page.click('#undo-button');
     expect((await cards(page)).at(-2)).toBe('Comment@1 (Inside Repeat.)');
     await page.context().close();
