@@ -1,5 +1,5 @@
 // Prints measured medians beside their budgets; false when one is over.
-import { projectOf } from './page-timing';
+import { keptProjectOf, projectOf } from './page-timing';
 
 export function median(values: readonly number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -53,6 +53,8 @@ export interface EditTimings {
  */
 export interface EditBudget {
   count: number;
+  /** The actions are kept actions of an opened shortcut, not text actions. */
+  kept?: boolean;
   layoutMs?: number;
   frameRatio?: number;
 }
@@ -61,12 +63,14 @@ export interface EditBudget {
 export const CHROMIUM_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, layoutMs: 4 },
   { count: 500, layoutMs: 8 },
+  { count: 500, layoutMs: 8, kept: true },
 ];
 
 /** In the real window, to the next painted frame, against the engine alone. */
 export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, frameRatio: 1.3 },
   { count: 500, frameRatio: 1.3 },
+  { count: 500, frameRatio: 1.3, kept: true },
 ];
 
 /**
@@ -74,8 +78,12 @@ export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
  * beside the engine alone making the same change; then the browser replacing
  * the whole screen's markup, reported only.
  */
-function editFigures(timings: EditTimings, { count, layoutMs, frameRatio }: EditBudget): Figure[] {
+function editFigures(
+  timings: EditTimings,
+  { count: number, kept, layoutMs, frameRatio }: EditBudget,
+): Figure[] {
   const figures: Figure[] = [];
+  const count = kept === true ? `${number} kept` : String(number);
   for (const [edit, { rendered, laidOut, framed }] of Object.entries(timings.edits)) {
     const engine = timings.engineAlone[edit as Edit];
     const ratio = frameRatio === undefined ? '' : ` (budget ${frameRatio} × the engine alone)`;
@@ -108,7 +116,8 @@ export async function measureEdits(
 ): Promise<Figure[]> {
   const figures: Figure[] = [];
   for (const budget of budgets) {
-    figures.push(...editFigures(await measure(projectOf(budget.count)), budget));
+    const project = budget.kept === true ? keptProjectOf(budget.count) : projectOf(budget.count);
+    figures.push(...editFigures(await measure(project), budget));
   }
   return figures;
 }
