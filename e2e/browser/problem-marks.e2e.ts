@@ -1,10 +1,12 @@
 // A failed build's findings on their fields, in Chromium: marked, announced as
 // invalid with their sentences, kept live by edits, reached by the notice's
-// button and by F8; the notice of many findings in a 420 px window.
+// button and by F8; the notice of many findings in a 420 px window; the
+// notice's buttons keep the notice and take the focus where the user chose.
 import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
 import {
   followFindings,
+  growingNotice,
   narrowFindingsNotice,
   validateWithFindings,
 } from '../support/problem-mark-checks';
@@ -49,6 +51,12 @@ describe('the findings of a failed build on their fields', () => {
     const page = await openLocalWorkspace(harness, { width: 420, height: 640 });
     const shot = await narrowFindingsNotice(pageDriver(page));
     console.log(`Screenshot: ${saveScreenshot('findings-notice-420.png', shot)}`);
+    await page.context().close();
+  });
+
+  test('keep the notice one alert as it grows, the focus on what the user chose', async () => {
+    const page = await openLocalWorkspace(harness);
+    await growingNotice(pageDriver(page));
     await page.context().close();
   });
 });

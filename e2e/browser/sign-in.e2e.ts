@@ -1,10 +1,28 @@
 // The built page outside the host against the local stand-in: the screens,
-// both sign-ins, sign-out, the error screen and the narrow layout.
-import { describe, expect, test } from 'vitest';
+// both sign-ins, sign-out, every road of sign-in from the local workspace, the
+// error screen and the narrow layout.
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { afterAll, beforeAll, describe, expect, test } from 'vitest';
 import { mailedLink } from '../support/backend';
-import { backdropFiltered, openPage as openPageOf, usePageAgainstBackend } from './page-harness';
+import { announceDeepLinks, standInForHost } from './host-stand-in';
+import {
+  backdropFiltered,
+  openPage as openPageOf,
+  signInWithPassword,
+  usePageAgainstBackend,
+} from './page-harness';
 
 const harness = usePageAgainstBackend();
+let downloads: string;
+
+beforeAll(() => {
+  downloads = mkdtempSync(join(tmpdir(), 'flowkiln-e2e-downloads-'));
+});
+
+afterAll(() => rmSync(downloads, { recursive: true, force: true }));
 
 const openPage = (width = 900, height = 900) => openPageOf(harness, { width, height });
 
@@ -73,6 +91,14 @@ describe('the page against the local backend', () => {
     await page.context().close();
   });
 
+  test('comes back signed out after "Sign out" whose backend call fails', async () => {
+    const page = await openPage();
+    await signInWithPassword(harness, page);
+    await page.route('**/auth/v1/logout**', (route) => route.abort('connectionfailed'));
+    await signOutLeavesNoSession(page);
+    await page.context().close();
+  });
+
   test('shows a refused link request on the error screen; "Try again" boots again', async () => {
     const page = await openPage();
     await page.route('**/auth/v1/otp**', (route) =>
@@ -108,4 +134,134 @@ describe('the page against the local backend', () => {
     }
     await page.context().close();
   });
+});
+
+/** "Sign out" leads to the start screen and leaves no session: the next start opens no account. */
+async function signOutLeavesNoSession(page: Page): Promise<void> {
+  await page.click('#workspace-sign-out-button');
+  await page.locator('#try-button').waitFor();
+  expect(await page.evaluate(() => localStorage.getItem('quillmoor-auth-v1'))).toBeNull();
+  await page.reload();
+  await page.locator('#try-button').waitFor();
+}
+
+/** What tells the signed-in workspace from the local one. */
+function workspaceShown(page: Page) {
+  return page.evaluate(() => {
+    const text = (selector: string) => document.querySelector(selector)?.textContent ?? null;
+    return {
+      wayOut: text('#workspace-sign-out-button'),
+      sign: text('.workspace-toolbar [data-build-mode="sign"]'),
+      localNotice: document.querySelector('.local-workspace-notice') !== null,
+      cloudStep: document.querySelector('#save-cloud-button') !== null,
+      builds: text('#builds-title'),
+    };
+  });
+}
+
+const LOCAL_WORKSPACE = {
+  wayOut: 'Back to start',
+  sign: 'Sign in to sign & export→',
+  localNotice: true,
+  cloudStep: false,
+  builds: null,
+};
+
+const SIGNED_IN_WORKSPACE = {
+  wayOut: 'Sign out',
+  sign: 'Sign & stage→',
+  localNotice: false,
+  cloudStep: true,
+  builds: 'Your builds',
+};
+
+/** The link a mailed sign-in leads to inside the host, as the backend redirects to it. */
+async function hostLink(email: string): Promise<string> {
+  const verify = await fetch(await mailedLink(harness.backend, email), { redirect: 'manual' });
+  const link = verify.headers.get('location') ?? '';
+  expect(link).toMatch(/^stepwright:\/\/auth\?code=/);
+  return link;
+}
+
+interface Road {
+  /** The page plays the host's page, which asks for links to "stepwright://auth". */
+  host: boolean;
+  /** Signs in from the local workspace, the link asked for `email`; the page that shows the result. */
+  signIn(page: Page, email: string): Promise<Page>;
+}
+
+const ROADS: [string, Road][] = [
+  [
+    'the password, from the start screen after "Back to start"',
+    {
+      host: false,
+      async signIn(page) {
+        await page.click('#workspace-sign-out-button');
+        await signInWithPassword(harness, page);
+        return page;
+      },
+    },
+  ],
+  [
+    'the mailed link, handed by the host to the running window',
+    {
+      host: true,
+      async signIn(page, email) {
+        await announceDeepLinks(page, [await hostLink(email)]);
+        return page;
+      },
+    },
+  ],
+  [
+    'the mailed link the window is started with, after it was closed',
+    {
+      host: true,
+      async signIn(page, email) {
+        const link = await hostLink(email);
+        const context = page.context();
+        await page.close();
+        const started = await context.newPage();
+        await standInForHost(started, downloads, [link]);
+        await started.goto(harness.server.origin);
+        return started;
+      },
+    },
+  ],
+  [
+    'the mailed link, followed in another tab of the browser',
+    {
+      host: false,
+      async signIn(page, email) {
+        const other = await page.context().newPage();
+        await other.goto(await mailedLink(harness.backend, email));
+        await other.locator('#workspace-sign-out-button').waitFor();
+        return page;
+      },
+    },
+  ],
+];
+
+describe('a sign-in while the local workspace is open', () => {
+  test.each(ROADS)(
+    'by %s opens the signed-in workspace, whose "Sign out" signs out',
+    async (_, road) => {
+      const page = await openPageOf(harness, {
+        setUp: road.host ? (page) => standInForHost(page, downloads) : undefined,
+      });
+      const email = `road-${Date.now()}@example.com`;
+      await page.fill('#email', email);
+      await page.click('#magic-link-form button[type="submit"]');
+      await page.click('#email-dialog-close');
+      await page.click('#try-button');
+      await page.locator('#shortcut-form').waitFor();
+      expect(await workspaceShown(page)).toEqual(LOCAL_WORKSPACE);
+
+      const shown = await road.signIn(page, email);
+      await expect
+        .poll(() => workspaceShown(shown), { timeout: 20000 })
+        .toEqual(SIGNED_IN_WORKSPACE);
+      await signOutLeavesNoSession(shown);
+      await shown.context().close();
+    },
+  );
 });

@@ -1,9 +1,10 @@
 // A failed build's findings on their fields in the real window: marked, live
 // under edits, reached by the notice's button and by F8 from the keyboard;
-// the notice of many findings in a 420 px window.
+// the notice of many findings in a 420 px window, kept one alert as it grows.
 import { beforeAll, describe, it } from 'vitest';
 import {
   followFindings,
+  growingNotice,
   narrowFindingsNotice,
   validateWithFindings,
 } from '../support/problem-mark-checks';
@@ -29,5 +30,9 @@ describe('the findings of a failed build in the real window', () => {
     await app.session.setWindowSize(420, 640);
     const shot = await narrowFindingsNotice(app.driver);
     console.log(`Screenshot: ${saveScreenshot('findings-notice-420.png', shot)}`);
+  });
+
+  it('keep the notice one alert as it grows, the focus on what the user chose', async () => {
+    await growingNotice(app.driver);
   });
 });

@@ -1,6 +1,7 @@
 // Sign-in in the real window against the local backend: the mailed link
-// handed to the running window by a second start, the link as the start
-// argument of a new process, and the session kept across a restart.
+// handed to the running window by a second start, also while the local
+// workspace is open, the link as the start argument of a new process, and the
+// session kept across a restart.
 import { spawn } from 'node:child_process';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import type { TestBackend } from '../../backend/local/test-support';
@@ -61,6 +62,32 @@ describe('sign-in through the mailed link', () => {
       await shown(first, '#workspace-sign-out-button');
       await first.execute(`document.querySelector('#workspace-sign-out-button').click()`);
       await shown(first, '#try-button');
+    } finally {
+      await first.close();
+    }
+  });
+
+  it('turns the local workspace, open when the link arrives, into the signed-in one, whose "Sign out" signs out', async () => {
+    const first = await harness.launch();
+    try {
+      const link = await requestLink(first, 'local-running@example.com');
+      await first.execute(`document.querySelector('#email-dialog-close').click()`);
+      await first.execute(`document.querySelector('#try-button').click()`);
+      await shown(first, '.local-workspace-notice');
+      expect(await runSecondStart(first, link)).toBe(0);
+      await shown(first, '#save-cloud-button');
+      expect(
+        await first.execute(
+          `return {
+             wayOut: document.querySelector('#workspace-sign-out-button').textContent,
+             localNotice: document.querySelector('.local-workspace-notice') !== null,
+             builds: document.querySelector('#builds-title')?.textContent ?? null,
+           };`,
+        ),
+      ).toEqual({ wayOut: 'Sign out', localNotice: false, builds: 'Your builds' });
+      await first.execute(`document.querySelector('#workspace-sign-out-button').click()`);
+      await shown(first, '#try-button');
+      expect(await first.execute(`return localStorage.getItem('quillmoor-auth-v1')`)).toBeNull();
     } finally {
       await first.close();
     }

@@ -1,6 +1,7 @@
 // A failed build's findings on the fields they concern, checked the same way in
 // Chromium and in the real window: the marks and their sentences, the counts,
-// live edits, the notice's button and F8, and the notice in a narrow window.
+// live edits, the notice's button and F8, the notice in a narrow window, and
+// the notice's buttons keeping the notice and the focus.
 import { expect } from 'vitest';
 import {
   nextNotice,
@@ -189,4 +190,57 @@ export async function narrowFindingsNotice(driver: PageDriver): Promise<Uint8Arr
     'every line of the notice',
   );
   return shot;
+}
+
+/** The focused element's text, trimmed. */
+function focusedText(driver: PageDriver): Promise<string> {
+  return driver.run(
+    'return document.activeElement ? document.activeElement.textContent.trim() : ""',
+  );
+}
+
+/**
+ * The failed build's notice of seven findings as the user grows it: "Show all
+ * 7 problems" takes the focus to the sixth line, the first it brings, and
+ * "Show first problem" to the first marked field. The alert stays the element
+ * it was and no alert is added to the page, so it is announced once.
+ */
+export async function growingNotice(driver: PageDriver): Promise<void> {
+  await importActions(driver, 'Seven', SEVEN_EMPTY_TEXTS);
+  await nextNotice(driver, () => driver.click(VALIDATE));
+  await expect.poll(() => focusedClass(driver)).toContain('problems-notice');
+  await scrollSettled(driver);
+  await driver.run(
+    `window.shownAlert = document.querySelector('.problems-notice');
+     window.alertsAdded = 0;
+     new MutationObserver((records) => {
+       for (const record of records) {
+         for (const node of record.addedNodes) {
+           if (node.nodeType === 1 && (node.matches('[role="alert"]') || node.querySelector('[role="alert"]'))) {
+             window.alertsAdded += 1;
+           }
+         }
+       }
+     }).observe(document.body, { childList: true, subtree: true });`,
+  );
+  const sameAlert = () =>
+    driver.run<{ same: boolean; added: number }>(
+      `return {
+         same: document.querySelector('.problems-notice') === window.shownAlert,
+         added: window.alertsAdded,
+       };`,
+    );
+
+  await driver.click('#show-all-problems-button');
+  await expect.poll(() => focusedText(driver)).toBe('Action 6: Text is required.');
+  expect(
+    await driver.run(
+      `return [...document.querySelectorAll('.problems-notice li')].filter((li) => !li.hidden).length`,
+    ),
+  ).toBe(7);
+  expect(await sameAlert()).toEqual({ same: true, added: 0 });
+
+  await driver.click('#show-first-problem-button');
+  await expect.poll(() => focusedId(driver)).toBe('action-0-text');
+  expect(await sameAlert()).toEqual({ same: true, added: 0 });
 }

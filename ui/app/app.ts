@@ -20,8 +20,17 @@ export interface App {
   readonly drafts: DraftSaving;
 }
 
-/** Replaces the shown state whole and rebuilds the screen. */
+/** Replaces the shown state whole, as a new notice, and rebuilds the screen. */
 export function showState(app: App, next: UiState): void {
+  app.page.notice += 1;
+  extendNotice(app, next);
+}
+
+/**
+ * Replaces the shown state by a fuller form of the notice on screen: the
+ * notice keeps its element, so the focus stays and it is not announced again.
+ */
+export function extendNotice(app: App, next: UiState): void {
   app.page.uiState = next;
   app.screen.render();
 }

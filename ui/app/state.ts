@@ -172,12 +172,18 @@ export const NO_PROBLEMS: ProblemMarks = Object.freeze({
 
 export interface StartNotice {
   text: { message?: string; warning?: string };
-  /** The workspace state that shows it; none before the workspace first opens. */
-  shownIn: UiState | undefined;
+  /** The number of the notice that shows it (`PageState.notice`); none before the workspace first opens. */
+  shownIn: number | undefined;
 }
 
 export interface PageState {
   uiState: UiState;
+  /**
+   * Which notice the screen shows. Each state shown anew is a new notice with
+   * the next number, drawn as a new element that is announced; a notice that
+   * grows keeps its number, its element and the focus.
+   */
+  notice: number;
   projectName: string;
   /**
    * What the user typed into the name field since it was last taken into
@@ -207,7 +213,6 @@ export interface PageState {
   emailDialogOpen: boolean;
   /** A file is being dragged over the window: the workspace shows where to drop it. */
   fileDragOver: boolean;
-  localWorkspace: boolean;
   /** The current sign-in came through the password form. */
   passwordSignIn: boolean;
   /** The findings marked on the fields and cards; see problems/marks.ts. */
@@ -229,6 +234,7 @@ export function initialPageState(): PageState {
   const sample = createSampleProject();
   return {
     uiState: { kind: 'loading', message: OPENING_MESSAGE },
+    notice: 0,
     projectName: sample.name,
     projectNameDraft: undefined,
     projectActions: sample.actions,
@@ -243,7 +249,6 @@ export function initialPageState(): PageState {
     busyButtons: [],
     emailDialogOpen: false,
     fileDragOver: false,
-    localWorkspace: false,
     passwordSignIn: false,
     problems: NO_PROBLEMS,
     marksLive: false,
@@ -272,4 +277,13 @@ export function sessionUserId(session: WorkspaceSession): string | undefined {
 export function workspaceAccount(page: PageState): string | undefined {
   const shown = page.uiState;
   return shown.kind === 'workspace' ? sessionUserId(shown.session) : undefined;
+}
+
+/**
+ * The local workspace is shown: the user opened the workspace without an
+ * account. Worked out from the session the workspace shows, so any sign-in,
+ * which opens the workspace of its session, ends it.
+ */
+export function inLocalWorkspace(page: PageState): boolean {
+  return page.uiState.kind === 'workspace' && workspaceAccount(page) === undefined;
 }

@@ -34,7 +34,7 @@ export function startScreenView(app: App, message?: string, messageKind?: 'error
     <p class="kicker">Build Apple Shortcuts for iPhone</p>
     <h2>Build iPhone automations visually, right here on Windows</h2>
     <p class="lead">The complete visual editor works locally on this PC. You need no account and no internet connection until you sign a Shortcut and send it to your iPhone.</p>
-    ${keyed(app.page.uiState, message === undefined ? nothing : noticeView(messageKind === 'error' ? 'error' : 'success', message))}
+    ${keyed(page.notice, message === undefined ? nothing : noticeView(messageKind === 'error' ? 'error' : 'success', message))}
     <div class="start-actions">
       <h3>Start building</h3>
       <button type="button" class="primary-button wide arrow-button" id="try-button" @click=${() => openLocalWorkspace(app)}>Open the ${PRODUCT_NAME} workspace<span aria-hidden="true">→</span></button>

@@ -3,7 +3,7 @@ import { html, nothing } from 'lit-html';
 import { keyed } from 'lit-html/directives/keyed.js';
 import type { App } from '../app/app';
 import { signOutOrLeave } from '../app/session/sign-in';
-import type { UiState } from '../app/state';
+import { inLocalWorkspace, type UiState } from '../app/state';
 import { leaveLocalWorkspaceToSignIn } from '../app/session/transitions';
 import { buildListView, deleteBuildDialogView } from './editor/build-list';
 import { phoneLinkPanelView } from './editor/phone-link-panel';
@@ -24,10 +24,10 @@ function dropHintView() {
   return html`<div class="drop-hint" aria-hidden="true"><p>Drop a Flowkiln project or a shortcut file anywhere to open it</p></div>`;
 }
 
-// The notices are keyed by the state that carries them: each one shown is a
-// new element, as a new announcement, while other renders keep it.
+// The notices are keyed by the notice's number: a new notice is a new element,
+// as a new announcement, while other renders and a notice that grows keep it.
 export function workspaceScreenView(app: App, state: WorkspaceState) {
-  const local = app.page.localWorkspace;
+  const local = inLocalWorkspace(app.page);
   return html`<section class="card workspace-card">
     <div class="workspace-heading">
       <p class="kicker">iPhone Shortcut workspace</p>
@@ -36,7 +36,7 @@ export function workspaceScreenView(app: App, state: WorkspaceState) {
     <p class="lead">Create an Apple Shortcut, validate every action, then prepare it for signing and transfer to iPhone.</p>
     ${local ? localWorkspaceView(app) : nothing}
     ${keyed(
-      state,
+      app.page.notice,
       html`${state.message === undefined ? nothing : noticeView('success', state.message)}
     ${state.warning === undefined ? nothing : noticeView('warning', state.warning)}
     ${errorNoticeView(app, state)}`,

@@ -4,14 +4,14 @@ import { deleteBuild, listBuilds } from '../../cloud/builds';
 import type { App } from '../app';
 import { deleteBuildQuestion } from './build-texts';
 import { errorText } from '../error-text';
-import { addWorkspaceError, forgetPhoneLink, signedInUserId } from './phone-link';
-import type { BuildListState, PageState } from '../state';
+import { addWorkspaceError, forgetPhoneLink } from './phone-link';
+import { workspaceAccount, type BuildListState, type PageState } from '../state';
 
 export const BUILDS_PAGE_SIZE = 20;
 
 /** The list to show: the signed-in account's own; none in the local workspace. */
 export function visibleBuildList(page: PageState): BuildListState | undefined {
-  const userId = signedInUserId(page);
+  const userId = workspaceAccount(page);
   if (userId === undefined) return undefined;
   const list = page.buildList;
   if (list.userId === userId) return list;
@@ -25,7 +25,7 @@ export function visibleBuildList(page: PageState): BuildListState | undefined {
  * no longer signed in, is dropped. A failure leaves the list as it was.
  */
 async function load(app: App, append: boolean): Promise<void> {
-  const userId = signedInUserId(app.page);
+  const userId = workspaceAccount(app.page);
   if (userId === undefined) return;
   const list = app.page.buildList;
   const sameUser = list.userId === userId;
@@ -36,7 +36,7 @@ async function load(app: App, append: boolean): Promise<void> {
   app.screen.render();
   try {
     const page = await listBuilds(app.cloud, offset, BUILDS_PAGE_SIZE);
-    if (list.generation !== generation || signedInUserId(app.page) !== userId) return;
+    if (list.generation !== generation || workspaceAccount(app.page) !== userId) return;
     const kept = offset === 0 ? [] : list.items;
     // A build staged meanwhile moves every later row down one: skip what is shown.
     const shown = new Set(kept.map((build) => build.id));
@@ -87,7 +87,7 @@ export async function confirmDeleteBuild(app: App): Promise<void> {
   const list = app.page.buildList;
   const pending = list.pendingDelete;
   list.pendingDelete = undefined;
-  if (pending === undefined || list.userId !== signedInUserId(app.page)) {
+  if (pending === undefined || list.userId !== workspaceAccount(app.page)) {
     app.screen.render();
     return;
   }

@@ -20,6 +20,7 @@ import {
   type WorkspaceSetup,
 } from '../../testing/workspace-page';
 import { SIGN_IN_INVITATION } from '../session/transitions';
+import { inLocalWorkspace } from '../state';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -219,7 +220,7 @@ describe('Sign & stage in the local workspace', () => {
       kind: 'signed-out',
       message: `Your project passed validation with 3 Apple actions. ${SIGN_IN_INVITATION}`,
     });
-    expect(page.app.page.localWorkspace).toBe(false);
+    expect(inLocalWorkspace(page.app.page)).toBe(false);
     expect(page.app.page.projectActions).toBe(actions);
     expect(page.text()).toContain('Your project passed validation with 3 Apple actions.');
     expect(buildEvents(page)).toEqual([
@@ -233,7 +234,7 @@ describe('Sign & stage in the local workspace', () => {
     page.app.page.projectActions = [action('t', 'text')];
     await page.sign();
     expect(page.app.page.uiState.kind).toBe('workspace');
-    expect(page.app.page.localWorkspace).toBe(true);
+    expect(inLocalWorkspace(page.app.page)).toBe(true);
     expect(notices(page)).toEqual([
       { kind: 'error', text: 'Shortcut was not staged. Action 1: Text is required.' },
     ]);

@@ -19,6 +19,7 @@ import { makePhoneLink } from './phone-link';
 import { markBuildFindings } from '../problems/marks';
 import { currentDocument, takeNameField } from '../project/project';
 import {
+  inLocalWorkspace,
   sessionUserId,
   type BuildMode,
   type BusyButton,
@@ -59,7 +60,7 @@ export async function runBuild(
   if (mode === 'sign') {
     trackEvent(app.cloud, 'sign_export_attempted', {
       action_count: page.projectActions.length,
-      local_mode: page.localWorkspace,
+      local_mode: inLocalWorkspace(page),
     });
   }
   const run: BuildRun = {
@@ -109,9 +110,9 @@ async function saveValidated(run: BuildRun, { compiled, actionCount }: PassedPro
 async function signAndStage(run: BuildRun, { compiled, actionCount }: PassedProject) {
   const { app, session, stem } = run;
   const page = app.page;
-  if (page.localWorkspace) {
+  const userId = sessionUserId(session);
+  if (userId === undefined) {
     endBusy(page, run.button);
-    page.localWorkspace = false;
     showState(app, {
       kind: 'signed-out',
       message: `Your project passed validation with ${actionCount} Apple actions. ${SIGN_IN_INVITATION}`,
@@ -137,8 +138,7 @@ async function signAndStage(run: BuildRun, { compiled, actionCount }: PassedProj
   } catch (thrown) {
     next = await signingFailed(run, compiled, errorText(thrown));
   }
-  const userId = sessionUserId(session);
-  if (staged !== undefined && userId !== undefined) {
+  if (staged !== undefined) {
     // Before the success shows, so that notice and panel appear together; a
     // link that cannot be made leaves the staging's success as it is.
     try {

@@ -6,15 +6,10 @@ import { showState, type App } from '../app';
 import { errorText } from '../error-text';
 import { workspaceAccount, type PageState, type PhoneLink } from '../state';
 
-/** The signed-in account's id; none in the local workspace or outside the workspace. */
-export function signedInUserId(page: PageState): string | undefined {
-  return page.localWorkspace ? undefined : workspaceAccount(page);
-}
-
 /** The panel to show: only the signed-in account's own link. */
 export function visiblePhoneLink(page: PageState): PhoneLink | undefined {
   const link = page.phoneLink;
-  return link !== undefined && link.userId === signedInUserId(page) ? link : undefined;
+  return link !== undefined && link.userId === workspaceAccount(page) ? link : undefined;
 }
 
 /**
@@ -43,7 +38,7 @@ export async function makePhoneLink(
 
 /** "Show QR code" of a build in "Your builds". */
 export async function showBuildQrCode(app: App, buildId: string): Promise<void> {
-  const userId = signedInUserId(app.page);
+  const userId = workspaceAccount(app.page);
   const build = app.page.buildList.items.find((item) => item.id === buildId);
   if (userId === undefined || build === undefined || app.page.buildList.userId !== userId) return;
   try {

@@ -2,7 +2,13 @@
 // A failed build's notice in lines: the lead-in, one finding a line, the first
 // five shown until the user asks for all; its words are the message's words.
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
-import { action, captureDownloads, notices, startWorkspace } from '../../testing/workspace-page';
+import {
+  action,
+  captureDownloads,
+  fieldOf,
+  notices,
+  startWorkspace,
+} from '../../testing/workspace-page';
 import { showNotice } from '../app';
 import { noticeLines, showAllProblems } from './notice';
 
@@ -53,5 +59,26 @@ describe('the failed build notice', () => {
     const page = await startWorkspace();
     showNotice(page.app, undefined, 'Something else went wrong.');
     expect(noticeLines(page.app.page.uiState)).toBeUndefined();
+  });
+});
+
+describe('a notice that grows stays the same notice', () => {
+  it('keeps its element; the focus goes to what the user chose, and a new build is a new notice', async () => {
+    captureDownloads();
+    const page = await startWorkspace({ actions: emptyTexts(7) });
+    const validate = () => page.click('.workspace-toolbar [data-build-mode="validate"]');
+    await validate();
+    const alert = page.root.querySelector('.problems-notice');
+    expect(alert?.getAttribute('role')).toBe('alert');
+
+    await page.click('#show-all-problems-button');
+    expect(page.root.querySelector('.problems-notice')).toBe(alert);
+    expect(document.activeElement?.textContent?.trim()).toBe('Action 6: Text is required.');
+    await page.click('#show-first-problem-button');
+    expect(page.root.querySelector('.problems-notice')).toBe(alert);
+    expect(document.activeElement).toBe(fieldOf(page, 't0', 'text'));
+
+    await validate();
+    expect(page.root.querySelector('.problems-notice')).not.toBe(alert);
   });
 });

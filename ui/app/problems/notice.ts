@@ -1,6 +1,6 @@
 // A failed build's notice in lines: the lead-in, then one finding a line, a
 // long list cut to its first lines until the user asks for all of them.
-import { showState, type App } from '../app';
+import { extendNotice, type App } from '../app';
 import type { UiState } from '../state';
 
 /** Lines a long list shows before "Show all <n> problems". */
@@ -26,9 +26,9 @@ export function noticeLines(state: UiState): NoticeLines | undefined {
   };
 }
 
-/** "Show all <n> problems": the notice shows every line. */
+/** "Show all <n> problems": the same notice shows every line. */
 export function showAllProblems(app: App): void {
   const state = app.page.uiState;
   if (state.kind !== 'workspace' || state.errorLines === undefined) return;
-  showState(app, { ...state, errorLines: { ...state.errorLines, showAll: true } });
+  extendNotice(app, { ...state, errorLines: { ...state.errorLines, showAll: true } });
 }

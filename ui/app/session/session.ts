@@ -11,7 +11,6 @@ import { AUTH_LINK } from './sign-in';
 
 /** The boot sequence: at start and by "Try again". */
 export async function startApp(app: App): Promise<void> {
-  app.page.localWorkspace = false;
   showState(app, { kind: 'loading', message: OPENING_MESSAGE });
   const { data, error } = await app.cloud.auth.getSession();
   if (error) {

@@ -4,6 +4,7 @@ import { trimWhiteSpace } from '../../core';
 import { isNativeHost } from '../../host/native-host';
 import { endBusy, showState, startBusy, type App } from '../app';
 import { errorText } from '../error-text';
+import { inLocalWorkspace } from '../state';
 
 /** The deep link a mailed sign-in returns to inside the host, its code in `?code=`. */
 export const AUTH_LINK = 'stepwright://auth';
@@ -50,7 +51,6 @@ export async function signInWithPassword(
 ): Promise<void> {
   const email = trimWhiteSpace(typedEmail);
   if (email === '' || password === '') return;
-  app.page.localWorkspace = false;
   app.page.passwordSignIn = true;
   startBusy(app, 'password-sign-in');
   const failure = await authFailure(() => app.cloud.auth.signInWithPassword({ email, password }));
@@ -63,14 +63,18 @@ export async function signInWithPassword(
 
 /** "Sign out" when signed in; "Back to start" from the local workspace, which calls no backend. */
 export async function signOutOrLeave(app: App): Promise<void> {
-  if (!app.page.localWorkspace) {
-    try {
-      await app.cloud.auth.signOut();
-    } catch {
-      // The client removes the local session whatever the backend answers.
-    }
-  }
-  app.page.localWorkspace = false;
+  if (!inLocalWorkspace(app.page)) await signOut(app);
   app.page.passwordSignIn = false;
   showState(app, { kind: 'signed-out' });
+}
+
+/**
+ * Ends the session at the backend and on this PC. When the backend cannot be
+ * told, the client keeps the session it could not end there; it is then ended
+ * on this PC alone, or the next start would open the account again.
+ */
+async function signOut(app: App): Promise<void> {
+  const auth = app.cloud.auth;
+  const failure = await authFailure(() => auth.signOut());
+  if (failure !== undefined) await authFailure(() => auth.signOut({ scope: 'local' }));
 }

@@ -2,10 +2,12 @@
 // The screens and what moves between them, driven through the rendered page.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
 import { FakeCloud, fakeSession, settle } from '../../testing/fake-cloud';
-import { installFakeBridge, removeFakeBridge } from '../../testing/fake-bridge';
-import { startTestPage } from '../../testing/start-test-page';
+import { installFakeBridge, removeFakeBridge, type FakeBridge } from '../../testing/fake-bridge';
+import { startTestPage, type TestPage } from '../../testing/start-test-page';
 import { showNotice } from '../app';
+import { saveDraftNow } from '../project/draft-saving';
 import { LOCAL_WORKSPACE_MESSAGE } from './transitions';
+import { inLocalWorkspace } from '../state';
 
 beforeEach(() => localStorage.clear());
 afterEach(removeFakeBridge);
@@ -83,7 +85,7 @@ describe('the start screen', () => {
   it('opens the local workspace with the sample project, again as it was left (T4)', async () => {
     const page = await startTestPage();
     await page.click('#try-button');
-    expect(page.app.page.localWorkspace).toBe(true);
+    expect(inLocalWorkspace(page.app.page)).toBe(true);
     expect(page.text()).toContain(LOCAL_WORKSPACE_MESSAGE);
     expect(page.root.querySelector('.local-workspace-notice')).not.toBeNull();
     expect(page.root.querySelector('#workspace-sign-out-button')?.textContent).toBe(
@@ -105,7 +107,7 @@ describe('the start screen', () => {
     await page.click('#try-button');
     await page.click('#local-sign-in-button');
     expect(screenKind(page)).toBe('signed-out');
-    expect(page.app.page.localWorkspace).toBe(false);
+    expect(inLocalWorkspace(page.app.page)).toBe(false);
     const notice = page.root.querySelector('.notice.success[role="status"]');
     expect(notice?.textContent).toMatch(/\. Your project is still here\.$/);
   });
@@ -173,6 +175,70 @@ describe('the start screen', () => {
   });
 });
 
+/** What tells the signed-in workspace from the local one. */
+function workspaceShown(page: TestPage) {
+  const shown = (selector: string) => page.root.querySelector(selector) !== null;
+  return {
+    screen: screenKind(page),
+    wayOut: page.root.querySelector('#workspace-sign-out-button')?.textContent,
+    sign: page.root.querySelector('.workspace-toolbar [data-build-mode="sign"]')?.textContent,
+    localNotice: shown('.local-workspace-notice'),
+    cloudStep: shown('#save-cloud-button'),
+    builds: shown('#builds-section'),
+  };
+}
+
+const SIGNED_IN_WORKSPACE = {
+  screen: 'workspace',
+  wayOut: 'Sign out',
+  sign: 'Sign & stage→',
+  localNotice: false,
+  cloudStep: true,
+  builds: true,
+};
+
+describe('a sign-in while the local workspace is open', () => {
+  it.each<[string, (page: TestPage, bridge: FakeBridge) => Promise<void>]>([
+    [
+      'the password, after "Back to start"',
+      async (page) => {
+        await page.click('#workspace-sign-out-button');
+        await page.submit('#password-form', { email: 'r@example.com', password: 'right' });
+      },
+    ],
+    [
+      'a mailed link the host hands to the running page',
+      async (_, bridge) => {
+        bridge.raise(['stepwright://auth?code=mailed']);
+        await settle();
+      },
+    ],
+    [
+      'the client announcing a session another window signed in',
+      async (page) => {
+        page.cloud.signIn();
+        await settle();
+      },
+    ],
+  ])('by %s opens the signed-in workspace, whose "Sign out" signs out', async (_, signIn) => {
+    const bridge = installFakeBridge({});
+    const page = await startTestPage(
+      Object.assign(new FakeCloud(), { validCodes: new Set(['mailed']) }),
+    );
+    await page.submit('#magic-link-form', { email: 'ann@example.com' });
+    await page.click('#email-dialog-close');
+    await page.click('#try-button');
+    expect(workspaceShown(page)).toMatchObject({ wayOut: 'Back to start', localNotice: true });
+
+    await signIn(page, bridge);
+    expect(workspaceShown(page)).toEqual(SIGNED_IN_WORKSPACE);
+    await page.click('#workspace-sign-out-button');
+    expect(page.cloud.calls).toContain('signOut');
+    expect(page.cloud.session).toBeNull();
+    expect(screenKind(page)).toBe('signed-out');
+  });
+});
+
 describe('the signed-in workspace', () => {
   it('signs out at the backend and returns to the start screen (T11, T10)', async () => {
     const page = await startTestPage(Object.assign(new FakeCloud(), { session: fakeSession() }));
@@ -192,6 +258,19 @@ describe('the signed-in workspace', () => {
     await settle();
     expect(page.root.querySelector('.notice')).toBeNull();
     expect(page.app.page.projectActions).toBe(actions);
+  });
+
+  it('keeps the start notice about the draft as one element when the restored session is announced', async () => {
+    const before = await startTestPage();
+    await before.click('#try-button');
+    await saveDraftNow(before.app.drafts, before.app.page);
+    const cloud = Object.assign(new FakeCloud(), { session: fakeSession() });
+    const page = await startTestPage(cloud);
+    const notice = page.root.querySelector('.notice.success');
+    expect(notice?.textContent).toMatch(/^Restored /);
+    cloud.announce('SIGNED_IN', cloud.session);
+    await settle();
+    expect(page.root.querySelector('.notice.success')).toBe(notice);
   });
 
   it('goes to the start screen when the client announces SIGNED_OUT (T10)', async () => {
@@ -254,7 +333,7 @@ describe('deep links inside the host (T16, T17)', () => {
     const cloud = Object.assign(new FakeCloud(), { validCodes: new Set(['good']) });
     const page = await startTestPage(cloud);
     expect(cloud.calls.slice(0, 1)).toEqual(['exchangeCodeForSession good']);
-    expect(screenKind(page)).toBe('workspace');
+    expect(workspaceShown(page)).toEqual(SIGNED_IN_WORKSPACE);
     expect(bridge.sent.map((m) => (m.kind === 'invoke' ? m.command : m.kind))).toEqual([
       'read_draft',
       'listen',

@@ -14,7 +14,6 @@ export const SIGN_IN_INVITATION =
 
 /** The start screen's "open the local workspace" button. */
 export function openLocalWorkspace(app: App): void {
-  app.page.localWorkspace = true;
   app.page.passwordSignIn = false;
   trackOncePerVersion(app.cloud, 'local_workspace_opened');
   openWorkspace(app, LOCAL_SESSION, LOCAL_WORKSPACE_MESSAGE);
@@ -22,7 +21,6 @@ export function openLocalWorkspace(app: App): void {
 
 /** The local workspace's sign-in button: to the start screen, project kept. */
 export function leaveLocalWorkspaceToSignIn(app: App): void {
-  app.page.localWorkspace = false;
   app.page.passwordSignIn = false;
   showState(app, {
     kind: 'signed-out',

@@ -11,7 +11,7 @@ import {
 } from '../../app/files/project-files';
 import { canRedo, canUndo, redo, undo } from '../../app/project/history';
 import { newProject } from '../../app/project/project-replace';
-import type { BuildMode, BusyButton } from '../../app/state';
+import { inLocalWorkspace, type BuildMode, type BusyButton } from '../../app/state';
 
 export function actionCountText(count: number): string {
   return count === 1 ? '1 action' : `${count} actions`;
@@ -34,7 +34,7 @@ export function buildButton(app: App, mode: BuildMode, row: BuildRow, extraClass
     return html`<button type="submit" class="secondary-button" data-build-mode="validate" data-busy=${busy} ?disabled=${disabled}>${label}</button>`;
   }
   // In the local workspace the Sign button leads to an account.
-  const label = app.page.localWorkspace ? 'Sign in to sign & export' : 'Sign & stage';
+  const label = inLocalWorkspace(app.page) ? 'Sign in to sign & export' : 'Sign & stage';
   return html`<button type="submit" class=${`primary-button arrow-button ${extraClass}`} data-build-mode="sign" data-busy=${busy} ?disabled=${disabled}>${label}<span aria-hidden="true">→</span></button>`;
 }
 
@@ -115,7 +115,7 @@ export function projectToolbarView(app: App) {
         <span class="pill">${actionCountText(page.projectActions.length)}</span>
       </div>
     </div>
-    ${files}${STEP_LINK}${build}${page.localWorkspace ? nothing : cloudStepView(app)}
+    ${files}${STEP_LINK}${build}${inLocalWorkspace(page) ? nothing : cloudStepView(app)}
     <input type="file" id="project-file-input" accept=${CHOOSER_ACCEPTS} hidden @change=${chosen} />
   </section>`;
 }
