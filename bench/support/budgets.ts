@@ -1,5 +1,5 @@
 // Prints measured medians beside their budgets; false when one is over.
-import { projectOf } from './page-timing';
+import { keptProjectOf, projectOf } from './page-timing';
 
 export function median(values: readonly number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -55,6 +55,8 @@ export interface EditBudget {
   count: number;
   /** The project holds 100 blocks nested up to 10 deep among its actions. */
   blocks?: boolean;
+  /** The actions are kept actions of an opened shortcut, not text actions. */
+  kept?: boolean;
   layoutMs?: number;
   frameRatio?: number;
 }
@@ -63,6 +65,7 @@ export interface EditBudget {
 export const CHROMIUM_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, layoutMs: 4 },
   { count: 500, layoutMs: 8 },
+  { count: 500, layoutMs: 8, kept: true },
   { count: 500, blocks: true, layoutMs: 8 },
 ];
 
@@ -70,6 +73,7 @@ export const CHROMIUM_EDIT_BUDGETS: readonly EditBudget[] = [
 export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
   { count: 100, frameRatio: 1.3 },
   { count: 500, frameRatio: 1.3 },
+  { count: 500, frameRatio: 1.3, kept: true },
   { count: 500, blocks: true, frameRatio: 1.3 },
 ];
 
@@ -80,10 +84,15 @@ export const WINDOW_EDIT_BUDGETS: readonly EditBudget[] = [
  */
 function editFigures(
   timings: EditTimings,
-  { count: actions, blocks, layoutMs, frameRatio }: EditBudget,
+  { count: number, kept, blocks, layoutMs, frameRatio }: EditBudget,
 ): Figure[] {
   const figures: Figure[] = [];
-  const count = blocks === true ? `${actions} (100 nested blocks)` : `${actions}`;
+  const count =
+    kept === true
+      ? `${number} kept`
+      : blocks === true
+        ? `${number} (100 nested blocks)`
+        : String(number);
   for (const [edit, { rendered, laidOut, framed }] of Object.entries(timings.edits)) {
     const engine = timings.engineAlone[edit as Edit];
     const ratio = frameRatio === undefined ? '' : ` (budget ${frameRatio} × the engine alone)`;
@@ -116,7 +125,9 @@ export async function measureEdits(
 ): Promise<Figure[]> {
   const figures: Figure[] = [];
   for (const budget of budgets) {
-    figures.push(...editFigures(await measure(projectOf(budget.count, budget.blocks)), budget));
+    const project =
+      budget.kept === true ? keptProjectOf(budget.count) : projectOf(budget.count, budget.blocks);
+    figures.push(...editFigures(await measure(project), budget));
   }
   return figures;
 }

@@ -11,6 +11,42 @@
 // Medians are of a warmed-up page: the first few renders after loading also
 // pay for compiling the page's code, which a user meets once per start. The
 // first measured render is reported on its own so that cost stays in view.
+import {
+  createProject,
+  KEPT_KIND,
+  serializeProject,
+  type PlistDict,
+  type ProjectAction,
+} from '../../ui/core';
+
+/**
+ * A version 3 project file of `count` kept actions, as opening a shortcut
+ * written by Apple's app makes them: each has a UUID and uses the output of
+ * the action before it.
+ */
+export function keptProjectOf(count: number): string {
+  const actions: ProjectAction[] = Array.from({ length: count }, (_, i) => {
+    const params: PlistDict = Object.create(null);
+    params.UUID = `00000000-0000-4000-8000-${String(i).padStart(12, '0')}`;
+    params.WFItemSpecifier = 'Random Item';
+    if (i > 0) {
+      params.WFInput = {
+        Value: {
+          OutputName: 'List',
+          OutputUUID: `00000000-0000-4000-8000-${String(i - 1).padStart(12, '0')}`,
+          Type: 'ActionOutput',
+        },
+        WFSerializationType: 'WFTextTokenAttachment',
+      };
+    }
+    const apple: PlistDict = {
+      WFWorkflowActionIdentifier: 'is.workflow.actions.getitemfromlist',
+      WFWorkflowActionParameters: params,
+    };
+    return { id: `action-${i}`, kind: KEPT_KIND, params: {}, apple };
+  });
+  return serializeProject({ ...createProject(`Kept ${count}`, actions), keptWorkflow: {} });
+}
 
 interface BenchAction {
   id: string;
