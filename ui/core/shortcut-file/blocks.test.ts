@@ -304,6 +304,30 @@ describe('a malformed group stays kept actions', () => {
   });
 });
 
+describe('a value with a character XML cannot carry', () => {
+  it('keeps its block as kept actions instead of failing the whole file', () => {
+    const file = [
+      apple('choosefrommenu', {
+        WFMenuPrompt: 'Pick\u0001',
+        WFMenuItems: ['A'],
+        GroupingIdentifier: 'A',
+        WFControlFlowMode: 0,
+      }),
+      apple('choosefrommenu', {
+        WFMenuItemTitle: 'A',
+        GroupingIdentifier: 'A',
+        WFControlFlowMode: 1,
+      }),
+      apple('choosefrommenu', { GroupingIdentifier: 'A', WFControlFlowMode: 2 }),
+    ];
+    expect(opened(file).actions.map((action) => action.kind)).toEqual([
+      KEPT_KIND,
+      KEPT_KIND,
+      KEPT_KIND,
+    ]);
+  });
+});
+
 /** A random list of cards: blocks of every kind nested up to `depth`, with cards between. */
 function randomCards(random: () => number, depth: number): ProjectAction[] {
   const cards: ProjectAction[] = [];

@@ -17,6 +17,7 @@ import { inputValue, textValue } from '../compile/encoding';
 import { readXmlPlist } from '../plist/read';
 import {
   isPlistDict,
+  NotAPropertyList,
   plistEqual,
   plistMember,
   PlistReal,
@@ -109,7 +110,14 @@ function exactText(
     if (error instanceof NotCovered) return undefined;
     throw error;
   }
-  const written = readXmlPlist(`<plist>${write(text)}</plist>`);
+  let written: PlistValue;
+  try {
+    written = readXmlPlist(`<plist>${write(text)}</plist>`);
+  } catch (error) {
+    // Characters XML cannot carry: the value stays as the file has it.
+    if (error instanceof NotAPropertyList) return undefined;
+    throw error;
+  }
   return plistEqual(written, value) ? text : undefined;
 }
 
