@@ -277,7 +277,8 @@ describe('import', () => {
     expect(shown[0].text).toMatch(message);
     expect(revealNotice).toHaveBeenCalledTimes(1);
     expect(page.app.page.projectActions).toBe(actions);
-    expect(page.app.page.projectName).toBe('My iPhone Shortcut');
+    // Leaving the name field for Import took the typed name; the import changed nothing.
+    expect(page.app.page.projectName).toBe('Typed but not taken');
     expect(page.app.page.cloudProjectId).toBe('project-9');
   });
 

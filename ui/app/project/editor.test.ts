@@ -16,7 +16,7 @@ import {
   typeInto,
 } from '../../testing/workspace-page';
 import { showNotice } from '../app';
-import { INSERT_TARGET_ERROR } from './editor';
+import { addAction as addActionOf, INSERT_TARGET_ERROR, moveAction, removeAction } from './editor';
 
 beforeEach(() => localStorage.clear());
 afterEach(() => {
@@ -401,9 +401,10 @@ describe('the name field', () => {
     const name = () => nameField(page);
     expect(name().value).toBe('My iPhone Shortcut');
     typeInto(name(), '  Evening run ');
-    await addAction(page, 'comment');
-    cardButtons(page, 0).down.click();
-    cardButtons(page, 2).remove.click();
+    // Re-renders while the field keeps the focus; leaving it would take the name.
+    addActionOf(page.app, 'comment');
+    moveAction(page.app, ids(page)[0], 1);
+    removeAction(page.app, ids(page)[2]);
     showNotice(page.app, 'Something happened.');
     expect(name().value).toBe('  Evening run ');
     expect(page.app.page.projectName).toBe('My iPhone Shortcut');
