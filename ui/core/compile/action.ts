@@ -16,7 +16,7 @@ import {
 } from './encoding';
 import { splitLines } from '../text/text';
 import { derivedUuid } from './uuid';
-import { appleActionsXml, keptActionXml, withKeptParams } from './kept';
+import { withKeptParams, writeAppleActions, writeKeptAction } from './kept';
 import { BLOCK_COMPILERS } from './blocks';
 import type { ActionKind, CardKind } from '../catalogue/catalogue';
 import type { PlistDict } from '../plist/values';
@@ -168,11 +168,29 @@ const compilersByKind = new Map<string, Compiler>(
  * Sheet fallback.
  */
 export function compileAction(action: ProjectAction, settings?: WorkflowSettings): string {
-  if (action.kind === KEPT_KIND) return keptActionXml(action);
+  const parts: string[] = [];
+  writeAction(action, settings, parts);
+  return parts.join('');
+}
+
+/**
+ * Appends what `compileAction` gives. What an opened shortcut keeps goes into
+ * `parts` piece by piece, so that a whole document is joined only once.
+ */
+export function writeAction(
+  action: ProjectAction,
+  settings: WorkflowSettings | undefined,
+  parts: string[],
+): void {
+  if (action.kind === KEPT_KIND) {
+    writeKeptAction(action, parts);
+    return;
+  }
   const compiled = compileFields(action, settings);
-  if (action.keptParams === undefined) return compiled;
-  const merged = withKeptParams(compiled, action.keptParams);
-  return merged === undefined ? compiled : appleActionsXml(merged);
+  const merged =
+    action.keptParams === undefined ? undefined : withKeptParams(compiled, action.keptParams);
+  if (merged === undefined) parts.push(compiled);
+  else writeAppleActions(merged, parts);
 }
 
 /**

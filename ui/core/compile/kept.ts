@@ -3,7 +3,7 @@
 // none of its fields write beside the ones they do.
 import { readPlainElements } from '../plist/plain-read';
 import { readXmlPlist } from '../plist/read';
-import { plistXml, writeDictEntries } from '../plist/write';
+import { writeDictEntries, writePlistValue } from '../plist/write';
 import {
   emptyDict,
   isPlistDict,
@@ -16,12 +16,12 @@ import type { ProjectAction, WorkflowSettings } from '../types';
 
 const PARAMETERS = 'WFWorkflowActionParameters';
 
-/** The Apple action of a kept action, as XML. */
-export function keptActionXml(action: ProjectAction): string {
+/** Appends the Apple action of a kept action, as XML. */
+export function writeKeptAction(action: ProjectAction, parts: string[]): void {
   if (!isPlistDict(action.apple)) {
     throw new Error(`The kept action “${action.id}” holds no Apple action.`);
   }
-  return plistXml(action.apple);
+  writePlistValue(action.apple, parts);
 }
 
 /** The Apple action dictionaries of compiled fragments; undefined when they are not well formed. */
@@ -93,9 +93,9 @@ function renamedValue(value: PlistValue, renamed: ReadonlyMap<string, PlistValue
   return copy;
 }
 
-/** Apple action dictionaries as XML, joined with nothing between them. */
-export function appleActionsXml(actions: readonly PlistDict[]): string {
-  return actions.map(plistXml).join('');
+/** Appends Apple action dictionaries as XML. */
+export function writeAppleActions(actions: readonly PlistDict[], parts: string[]): void {
+  for (const action of actions) writePlistValue(action, parts);
 }
 
 export const CLIENT_RELEASE = '22.1';

@@ -1,7 +1,7 @@
 // Wrapping the compiled actions in the workflow document.
 
 import type { ActionKind } from '../catalogue/catalogue';
-import { compileAction } from './action';
+import { writeAction } from './action';
 import { CLIENT_RELEASE, CLIENT_VERSION, keptWorkflowXml, SHARE_SHEET, TEXT_INPUT } from './kept';
 import type { ProjectDocument } from '../types';
 
@@ -47,7 +47,7 @@ export function compileWorkflow(project: ProjectDocument): string {
   const parts = [head];
   for (const action of project.actions) {
     if (parts.length > 1) parts.push('\n');
-    parts.push(compileAction(action, settings));
+    writeAction(action, settings, parts);
   }
   parts.push(tail);
   return parts.join('');

@@ -3,7 +3,8 @@
 import { describe, expect, it } from 'vitest';
 import { compileAction } from '../compile/action';
 import { everyKindProject } from '../validate/fixtures';
-import { readPlainElements } from './plain-read';
+import { compileWorkflow } from '../compile/workflow';
+import { readPlainDocument, readPlainElements } from './plain-read';
 import { readXmlPlist } from './read';
 
 const parsed = (fragments: string) => readXmlPlist(`<plist><array>${fragments}</array></plist>`);
@@ -23,9 +24,22 @@ describe('reading the compiler’s plain fragments', () => {
     },
   );
 
+  it('reads character references as the parser does', () => {
+    const fragments = '<string>a&#13;b&#x1F600;&amp;</string>';
+    expect(readPlainElements(fragments)).toEqual(parsed(fragments));
+  });
+
+  it('reads a whole document as the parser does, and leaves other documents to it', () => {
+    const document = compileWorkflow(project);
+    expect(readPlainDocument(document)).toEqual(readXmlPlist(document));
+    expect(readPlainDocument(document.replace('<plist version="1.0">', '<plist>'))).toBeUndefined();
+    expect(readPlainDocument(`${document}<!-- -->`)).toBeUndefined();
+  });
+
   it.each([
     ['a carriage return, which XML reading turns into a line feed', '<string>a\rb</string>'],
-    ['a character reference', '<string>a&#13;b</string>'],
+    ['a reference to a character XML does not allow', '<string>a&#1;b</string>'],
+    ['a reference that is not one', '<string>a&#;b</string>'],
     ['an attribute', '<dict x="1"></dict>'],
     ['character data', '<string><![CDATA[a]]></string>'],
     ['a character XML does not allow', '<string>\u0001</string>'],

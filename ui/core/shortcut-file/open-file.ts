@@ -2,6 +2,7 @@
 // by its content rather than its name.
 import { DEFAULT_PROJECT_NAME } from '../catalogue/catalogue';
 import { isBinaryPlist, readBinaryPlist } from '../plist/binary';
+import { readPlainDocument } from '../plist/plain-read';
 import { readXmlPlist } from '../plist/read';
 import { NotAPropertyList, type PlistValue } from '../plist/values';
 import { parseProject } from '../project-file/format';
@@ -66,7 +67,7 @@ export function openImportedFile(content: Uint8Array | string, fileName: string)
       ? content.replace(/^\uFEFF/, '')
       : new TextDecoder().decode(content);
   if (text.trimStart().startsWith('<')) {
-    const document = readPropertyList(() => readXmlPlist(text));
+    const document = readPropertyList(() => readPlainDocument(text) ?? readXmlPlist(text));
     return readShortcut(document, shortcutProjectName(fileName));
   }
   return projectFile(text);
