@@ -248,7 +248,7 @@ describe('import', () => {
     ['text that is not JSON', '{"format": ', /JSON/],
     [
       'a project of another version',
-      v2File({ version: 3 }),
+      v2File({ version: 4 }),
       /^Unsupported Stepwright project version\.$/,
     ],
     [
@@ -257,6 +257,11 @@ describe('import', () => {
       /^The project contains invalid or unsupported actions\.$/,
     ],
     ['a signed shortcut', 'AEA1\u0000\u0000', /^This shortcut is signed, and Flowkiln opens/],
+    [
+      'a binary property list cut short',
+      'bplist00\u00d1\u0001\u0002',
+      /^This property list is damaged and cannot be opened\.$/,
+    ],
     [
       'a property list that is no shortcut',
       '<?xml version="1.0"?><plist version="1.0"><dict/></plist>',

@@ -343,6 +343,11 @@ describe('what is refused', () => {
     ['markup that is no property list', bytes('<!doctype html><p>Hi</p>'), DAMAGED_PROPERTY_LIST],
     ['a damaged binary property list', bytes('bplist00\u0001\u0002'), DAMAGED_PROPERTY_LIST],
     [
+      'XML nested 200,000 levels deep',
+      bytes(`<plist>${'<array>'.repeat(200_000)}${'</array>'.repeat(200_000)}</plist>`),
+      DAMAGED_PROPERTY_LIST,
+    ],
+    [
       'a list of actions holding text',
       bytes(plistText({ WFWorkflowActions: ['x'] })),
       NOT_A_SHORTCUT,
