@@ -60,6 +60,11 @@ describe('blocks in the editor', () => {
       'Two@0 (Part of the Choose from Menu block.)',
       'End Menu@0 (Part of the Choose from Menu block.)',
     ]);
+    // A condition that compares with nothing has no value to fill in.
+    const ifCard = page.locator('.action-card:nth-child(2)');
+    expect(await ifCard.locator('[data-action-field="value"]').count()).toBe(1);
+    await ifCard.locator('[data-action-field="condition"]').selectOption('has any value');
+    expect(await ifCard.locator('[data-action-field="value"]').count()).toBe(0);
     // The markers inside a block move with its head only.
     expect(await page.locator('.action-card:nth-child(4) .card-buttons').count()).toBe(0);
     saveScreenshot('blocks.png', new Uint8Array(await page.screenshot({ fullPage: true })));

@@ -112,7 +112,8 @@ export function setActionParam(
     actions[index] = { ...action, params: { ...action.params, [key]: value } };
     page.projectActions = actions;
   };
-  changeProject(app, step, change, false);
+  // A choice can change what its card shows (an If's condition, its value field).
+  changeProject(app, step, change, field?.type === 'select');
 }
 
 function setWorkflow<Key extends 'inputType' | 'showInShareSheet'>(

@@ -104,7 +104,11 @@ export function actionCardView(app: App, action: ProjectAction, index: number, b
   const definition = findActionDefinition(action.kind);
   // Only an old project file can bring an unknown kind; it has no card but still counts.
   if (!definition) return nothing;
-  const fields = definition.fields;
+  // An If whose condition compares with nothing shows no value to compare with.
+  const fields =
+    action.kind === 'if' && conditionOf(action.params.condition ?? '')?.takesValue === false
+      ? definition.fields.filter((field) => field.key !== 'value')
+      : definition.fields;
   // A menu case is titled with its item.
   const name =
     action.kind === 'menu-case' ? (action.params[MENU_TITLE_PARAM] ?? '') : definition.name;
