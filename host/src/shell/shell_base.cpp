@@ -11,7 +11,10 @@ std::expected<void, std::string> ShellBase::run(const AppConfig& config) {
   if (config.dispatcher == nullptr) return std::unexpected("no command dispatcher was installed");
   if (hand_over_impl(config)) return {};
   const InjectedScripts scripts{bridge_script(), relay_script_impl()};
-  csp_ = CspSettings{config.backend_url, {scripts.bridge, scripts.relay}};
+  auto policy =
+      build_content_security_policy({config.backend_url, {scripts.bridge, scripts.relay}});
+  if (!policy) return std::unexpected(std::move(policy.error()));
+  content_security_policy_ = std::move(*policy);
   assets_ = config.assets;
   HostFacilities& facilities = *this;
   router_ = std::make_unique<BridgeRouter>(*config.dispatcher, task_runner_impl(), facilities,
@@ -36,7 +39,7 @@ void ShellBase::emit(std::string_view event, const json& payload) {
 std::expected<ServedAsset, std::string> ShellBase::serve(std::string_view uri,
                                                          std::string_view path) const {
   if (!origin_.contains(uri)) return std::unexpected("The address is not part of the application.");
-  auto served = serve_asset(path, assets_, csp_);
+  auto served = serve_asset(path, assets_, content_security_policy_);
   if (!served) return std::unexpected("The application's page is missing.");
   return std::move(*served);
 }

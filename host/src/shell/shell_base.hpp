@@ -169,7 +169,7 @@ class ShellBase : public Shell, private HostFacilities {
   Status open_url(const std::string& url) override { return open_url_impl(url); }
 
   AppOrigin origin_;
-  CspSettings csp_;
+  std::string content_security_policy_;  // built once run() has the scripts
   std::span<const EmbeddedAsset> assets_;
   HostEvents events_;
   std::unique_ptr<BridgeRouter> router_;
