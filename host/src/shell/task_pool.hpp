@@ -20,7 +20,13 @@ namespace stepwright::shell {
 
 class TaskPool {
  public:
-  explicit TaskPool(unsigned threads);
+  // Starts one thread: std::jthread's constructor, which throws
+  // std::system_error when the system gives no more threads.
+  using ThreadStarter = std::function<std::jthread(std::function<void(std::stop_token)>)>;
+  static std::jthread start_thread(std::function<void(std::stop_token)> work);
+
+  // Throws what starting a thread threw, after closing the threads it started.
+  explicit TaskPool(unsigned threads, const ThreadStarter& start = start_thread);
   // Asks running tasks to stop and waits for them to return; tasks not yet
   // started are dropped. A task that heeds its token ends the wait at once.
   ~TaskPool();
@@ -31,6 +37,7 @@ class TaskPool {
 
  private:
   void work(std::stop_token stop);
+  void close();
 
   std::mutex mutex_;
   std::condition_variable wake_;

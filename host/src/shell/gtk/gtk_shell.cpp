@@ -1,5 +1,7 @@
 #include "shell/gtk/gtk_shell.hpp"
 
+#include <system_error>
+
 #include "shell/gtk/asset_scheme.hpp"
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/bridge_relay.hpp"
@@ -25,7 +27,11 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int& argc, char*
     return std::unexpected(std::string("failed to initialize GTK: cannot open display \"") +
                            (display != nullptr ? display : "") + "\"");
   }
-  return std::make_unique<gtk::GtkShell>();
+  try {
+    return std::make_unique<gtk::GtkShell>();
+  } catch (const std::system_error& error) {  // its background pool got no thread
+    return std::unexpected("failed to start a background thread: " + error.code().message());
+  }
 }
 
 namespace gtk {
