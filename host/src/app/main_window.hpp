@@ -1,6 +1,9 @@
 // The one window, `main`. Every setting not listed is the shell's default.
 #pragma once
 
+#include <string>
+
+#include "build_identity.hpp"
 #include "shell/shell.hpp"
 
 namespace stepwright::app {
@@ -8,7 +11,8 @@ namespace stepwright::app {
 inline shell::WindowSettings main_window() {
   return {
       .label = "main",
-      .title = "Flowkiln \u2014 Build Apple Shortcuts for iPhone",
+      .title = std::string(stepwright::identity::product_name) +
+               " \u2014 Build Apple Shortcuts for iPhone",
       .width = 600,
       .height = 820,
       .min_width = 420,
