@@ -190,11 +190,13 @@ TEST(ReadProjectOnWindows, PathsToAnotherMachineAreNotOpened) {
       "\\??\\UNC\\" + host + "\\share\\p.json",
       "\\\\?\\GLOBALROOT\\Device\\Mup\\" + host + "\\share\\p.json",
   };
+  // The answer as text, so that a file read where it should not be shows.
+  const auto answer = [](const CommandResult& result) {
+    return result ? result->dump() : result.error();
+  };
   for (const auto& path : remote) {
-    EXPECT_EQ(read_project(path), std::unexpected("The selected project could not be opened."))
-        << path;
-    EXPECT_EQ(read_file_bytes(path), std::unexpected("The selected project could not be opened."))
-        << path;
+    EXPECT_EQ(answer(read_project(path)), "The selected project could not be opened.") << path;
+    EXPECT_EQ(answer(read_file_bytes(path)), "The selected project could not be opened.") << path;
   }
   for (const std::string& path : {local, "\\\\?\\" + local, "\\\\.\\" + local}) {
     EXPECT_EQ(read_project(path), project) << path;
