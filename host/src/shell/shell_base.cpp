@@ -173,7 +173,9 @@ void ShellBase::handle_page_message(std::string_view page_url, std::optional<std
 }
 
 bool ShellBase::allow_navigation(std::string_view uri, bool user_gesture, bool opens_new_window) {
-  if (!opens_new_window && origin_.contains(uri)) return true;
+  // The origin's own addresses stay here: no browser could reach them (on
+  // WebView2 they are https addresses of a name that never resolves).
+  if (origin_.contains(uri)) return !opens_new_window;
   // Only what the user chose leaves for the browser; a script or a frame
   // loading an address on its own is simply refused.
   if (user_gesture && check_external_url(uri)) (void)open_url_impl(std::string(uri));

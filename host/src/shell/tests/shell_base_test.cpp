@@ -328,6 +328,7 @@ TEST_F(ShellBaseTest, NavigationStaysOnTheOriginAndOnlyChosenAddressesLeave) {
   const Case cases[] = {
       {"test-app://app/about", false, false, true, false},
       {"test-app://app/about", true, true, false, false},
+      {"test-app://app/about", false, true, false, false},
       {"https://example.com/", true, false, false, true},
       {"https://example.com/", false, false, false, false},
       {"mailto:a@example.com", true, true, false, true},
@@ -350,6 +351,20 @@ TEST(AppOrigin, ContainsOnlyAddressesOfItsSchemeAndHost) {
       {"flowkiln-app://ap/", false},       {"https://app/", false},
   };
   for (const auto& [uri, inside] : cases) EXPECT_EQ(origin.contains(uri), inside) << uri;
+}
+
+TEST(AppOrigin, TakesThePathOfItsOwnAddressesOnly) {
+  const AppOrigin origin{"https", "flowkiln.invalid"};
+  const std::pair<std::string_view, std::string_view> cases[] = {
+      {"https://flowkiln.invalid", "/"},
+      {"https://flowkiln.invalid?q", "/"},
+      {"https://flowkiln.invalid/", "/"},
+      {"https://flowkiln.invalid/assets/a%20b.js?v=1#top", "/assets/a%20b.js"},
+      {"https://flowkiln.invalid/auth/callback#x", "/auth/callback"},
+      {"https://flowkiln.invalid.example/index.html", ""},
+      {"http://flowkiln.invalid/index.html", ""},
+  };
+  for (const auto& [uri, path] : cases) EXPECT_EQ(origin.path_of(uri), path) << uri;
 }
 
 // The page finds the host's bridge object under its BRIDGE_NAME.
