@@ -36,3 +36,6 @@ if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
   npm ci --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi
+
+# The WebView2 SDK for the Windows shell, from NuGet by name and pinned version.
+bash scripts/webview2-sdk.sh

@@ -30,4 +30,9 @@ inline shell::WindowSettings main_window() {
 // The embedded page the window opens.
 inline constexpr const char* entry_path = "/index.html";
 
+// Microsoft's WebView2 download page, linked from the dialog that a missing
+// runtime shows on Windows.
+inline constexpr const char* runtime_download_page =
+    "https://developer.microsoft.com/en-us/microsoft-edge/webview2/";
+
 }  // namespace stepwright::app
