@@ -1,5 +1,6 @@
 #include "shell/task_pool.hpp"
 
+#include <system_error>
 #include <utility>
 
 namespace stepwright::shell {
@@ -14,9 +15,12 @@ TaskPool::TaskPool(unsigned threads, const ThreadStarter& start) {
     for (unsigned i = 0; i < threads; ++i) {
       threads_.push_back(start([this](std::stop_token stop) { work(stop); }));
     }
-  } catch (...) {
+  } catch (const std::system_error& error) {
     // The threads already running wait for work until told to close; joined
     // without that, as the members are unwound, they would never return.
+    close();
+    throw StartFailure("failed to start a background thread: " + error.code().message());
+  } catch (...) {
     close();
     throw;
   }

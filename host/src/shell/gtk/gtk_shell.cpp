@@ -1,7 +1,5 @@
 #include "shell/gtk/gtk_shell.hpp"
 
-#include <system_error>
-
 #include "shell/gtk/asset_scheme.hpp"
 #include "shell/gtk/automation.hpp"
 #include "shell/gtk/bridge_relay.hpp"
@@ -12,6 +10,7 @@
 #include "shell/gtk/web_context.hpp"
 #include "shell/gtk/web_painter.hpp"
 #include "shell/gtk/zoom_guard.hpp"
+#include "shell/task_pool.hpp"
 
 namespace stepwright::shell {
 
@@ -29,8 +28,8 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int& argc, char*
   }
   try {
     return std::make_unique<gtk::GtkShell>();
-  } catch (const std::system_error& error) {  // its background pool got no thread
-    return std::unexpected("failed to start a background thread: " + error.code().message());
+  } catch (const TaskPool::StartFailure& failure) {
+    return std::unexpected(failure.what());
   }
 }
 

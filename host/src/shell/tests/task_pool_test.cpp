@@ -106,13 +106,14 @@ TEST(TaskPool, AThreadThatCannotStartFailsTheStart) {
         return TaskPool::start_thread(std::move(work));
       });
       outcome->set_value("started");
-    } catch (const std::system_error& error) {
-      outcome->set_value(error.code() == std::errc::resource_unavailable_try_again ? "thrown"
-                                                                                   : error.what());
+    } catch (const TaskPool::StartFailure& failure) {
+      outcome->set_value(failure.what());
     }
   }).detach();
   ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
-  EXPECT_EQ(answer.get(), "thrown");
+  EXPECT_EQ(answer.get(),
+            "failed to start a background thread: " +
+                std::make_error_code(std::errc::resource_unavailable_try_again).message());
 }
 
 }  // namespace

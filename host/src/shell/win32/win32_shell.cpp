@@ -8,6 +8,7 @@
 #include "platform/file_system.hpp"
 #include "platform/windows/system_message.hpp"
 #include "platform/windows/wide_text.hpp"
+#include "shell/task_pool.hpp"
 #include "shell/win32/bridge_relay.hpp"
 #include "shell/win32/environment_options.hpp"
 #include "shell/win32/file_dialog.hpp"
@@ -21,7 +22,11 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int&, char**&, c
   if (const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(result)) {
     return std::unexpected("COM could not be started: " + win32::describe_hresult(result));
   }
-  return std::make_unique<win32::Win32Shell>(win32::Win32Services::installed());
+  try {
+    return std::make_unique<win32::Win32Shell>(win32::Win32Services::installed());
+  } catch (const TaskPool::StartFailure& failure) {
+    return std::unexpected(failure.what());
+  }
 }
 
 namespace win32 {
