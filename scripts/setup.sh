@@ -10,7 +10,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   webkit2gtk-driver xvfb xauth dbus-x11 chromium libplist-utils imagemagick
   librsvg2-bin fonts-dejavu-core libssl-dev x11-utils xdotool dbus zbar-tools
-  g++-mingw-w64-x86-64-posix wine64 googletest
+  g++-mingw-w64-x86-64-posix wine64 googletest nsis
   dpkg-dev lintian desktop-file-utils appstream python3
 )
 missing=()
@@ -36,3 +36,6 @@ if [ ! -f "$stamp" ] || ! cmp -s package-lock.json "$stamp"; then
   npm ci --no-audit --no-fund
   cp package-lock.json "$stamp"
 fi
+
+# The WebView2 SDK for the Windows shell, from NuGet by name and pinned version.
+bash scripts/webview2-sdk.sh

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: TypeScript unit and integration tests,
 # the host's GoogleTest suite (on Linux, and its portable half built for Windows
-# and run under Wine), the end-to-end tests (the page in Chromium, the real
+# and run under Wine, with the Windows installer), the end-to-end tests (the page in Chromium, the real
 # application under Xvfb) and the Debian package (scripts/test-package.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."

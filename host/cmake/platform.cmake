@@ -2,11 +2,15 @@
 #   src/platform/<platform>/  the platform files behind src/platform/*.hpp
 #   tests/<platform>/         tests of behaviour only that platform shows
 #   STEPWRIGHT_SHELL          the window and web view: cmake/shell_<name>.cmake
-#                             (src/shell/<name>/); none yet on Windows, whose
-#                             WebView2 shell is described in src/shell/shell.hpp
+#                             (src/shell/<name>/); on Windows only when the
+#                             WebView2 SDK has been restored (cmake/webview2_sdk.cmake)
 if(WIN32)
   set(STEPWRIGHT_PLATFORM windows)
+  include(cmake/webview2_sdk.cmake)
   set(STEPWRIGHT_SHELL "")
+  if(WEBVIEW2_SDK_FOUND)
+    set(STEPWRIGHT_SHELL win32)
+  endif()
   # WinHTTP for signing, CNG for hashing, the shell for the wide command line.
   set(PLATFORM_LIBRARIES winhttp bcrypt shell32)
   set(PLATFORM_TEST_LIBRARIES ws2_32)  # the tests' local HTTP server

@@ -42,3 +42,9 @@ if(STEPWRIGHT_BUILD_APP AND STEPWRIGHT_SHELL STREQUAL "gtk")
   target_compile_options(stepwright_gtk_shell_tests PRIVATE -Wall -Wextra)
   add_unit_tests(stepwright_gtk_shell_tests)
 endif()
+
+# The Windows shell: its glue against a stand-in of the web view, and the real
+# executable (cmake/shell_win32_tests.cmake); both under Wine with a display.
+if(STEPWRIGHT_BUILD_APP AND STEPWRIGHT_SHELL STREQUAL "win32")
+  include(cmake/shell_win32_tests.cmake)
+endif()

@@ -28,7 +28,7 @@ class AssetTable {
   std::vector<EmbeddedAsset> entries_;
 };
 
-const CspSettings kSettings{"https://quillmoor.supabase.co", {"window.bridge = {};"}};
+const std::string kPolicy = "default-src 'self'; script-src 'self' 'sha256-x'";
 
 class ServeAsset : public ::testing::Test {
  protected:
@@ -61,7 +61,7 @@ TEST_F(ServeAsset, ResolvesRequestPaths) {
       {"/ASSETS/core-BEOw45JP.js", "/index.html"},
   };
   for (const auto& [request, served] : cases) {
-    const auto asset = serve_asset(request, table_.entries(), kSettings);
+    const auto asset = serve_asset(request, table_.entries(), kPolicy);
     ASSERT_TRUE(asset.has_value()) << request;
     EXPECT_EQ(asset->path, served) << request;
   }
@@ -76,24 +76,24 @@ TEST_F(ServeAsset, DecodesAndTypesByExtension) {
       {"/icon.svg", "image/svg+xml"},
   };
   for (const auto& [request, type] : cases) {
-    EXPECT_EQ(serve_asset(request, table_.entries(), kSettings)->content_type, type) << request;
+    EXPECT_EQ(serve_asset(request, table_.entries(), kPolicy)->content_type, type) << request;
   }
-  EXPECT_EQ(serve_asset("/assets/core-BEOw45JP.js", table_.entries(), kSettings)->body,
+  EXPECT_EQ(serve_asset("/assets/core-BEOw45JP.js", table_.entries(), kPolicy)->body,
             "export const invokeCommand = 1;");
 }
 
 TEST_F(ServeAsset, OnlyHtmlCarriesThePolicy) {
-  const auto page = serve_asset("/docs", table_.entries(), kSettings);
-  EXPECT_EQ(page->content_security_policy, build_content_security_policy(kSettings));
-  const auto script = serve_asset("/assets/core-BEOw45JP.js", table_.entries(), kSettings);
+  const auto page = serve_asset("/docs", table_.entries(), kPolicy);
+  EXPECT_EQ(page->content_security_policy, kPolicy);
+  const auto script = serve_asset("/assets/core-BEOw45JP.js", table_.entries(), kPolicy);
   EXPECT_FALSE(script->content_security_policy.has_value());
 }
 
 TEST(ServeAssetWithoutEntryPage, FindsNothingForUnknownPaths) {
   const AssetTable scripts_only{{"/assets/a.js", "a"}};
-  EXPECT_FALSE(serve_asset("/", scripts_only.entries(), kSettings).has_value());
-  EXPECT_FALSE(serve_asset("/auth/callback", {}, kSettings).has_value());
-  EXPECT_TRUE(serve_asset("/assets/a.js", scripts_only.entries(), kSettings).has_value());
+  EXPECT_FALSE(serve_asset("/", scripts_only.entries(), kPolicy).has_value());
+  EXPECT_FALSE(serve_asset("/auth/callback", {}, kPolicy).has_value());
+  EXPECT_TRUE(serve_asset("/assets/a.js", scripts_only.entries(), kPolicy).has_value());
 }
 
 TEST(ContentSecurityPolicy, ConnectSrcFollowsTheBackend) {
@@ -120,11 +120,12 @@ TEST(ContentSecurityPolicy, ConnectSrcFollowsTheBackend) {
 TEST(ContentSecurityPolicy, OneHashSourcePerInjectedScript) {
   const auto policy =
       build_content_security_policy({"https://b.example", {"window.bridge = {};", ""}});
+  ASSERT_TRUE(policy) << policy.error();
   EXPECT_TRUE(
-      policy.ends_with("; script-src 'self' "
-                       "'sha256-K7e5NN5mcMBoDsZDwGIMNl8xV6/FUEpgL6y5UfBJ4rE=' "
-                       "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='"))
-      << policy;
+      policy->ends_with("; script-src 'self' "
+                        "'sha256-K7e5NN5mcMBoDsZDwGIMNl8xV6/FUEpgL6y5UfBJ4rE=' "
+                        "'sha256-47DEQpj8HBSa+/TImW+5JCeuQeRkm5NMpJWZG3hSuFU='"))
+      << *policy;
 }
 
 // The generated table of this build: every entry must come back out of the
@@ -132,11 +133,11 @@ TEST(ContentSecurityPolicy, OneHashSourcePerInjectedScript) {
 TEST(EmbeddedAssets, EveryEntryOfTheBuildsTableIsServed) {
   const auto table = embedded_assets();
   for (const auto& entry : table) {
-    const auto served = serve_asset(entry.path, table, kSettings);
+    const auto served = serve_asset(entry.path, table, kPolicy);
     ASSERT_TRUE(served.has_value()) << entry.path;
     EXPECT_EQ(served->path, entry.path);
   }
-  EXPECT_EQ(serve_asset("/", table, kSettings).has_value(),
+  EXPECT_EQ(serve_asset("/", table, kPolicy).has_value(),
             std::ranges::any_of(table, [](const auto& e) { return e.path == "/index.html"; }));
 }
 

@@ -19,6 +19,8 @@ TEST(ProjectJson, AcceptsExactlyTheJsonGrammar) {
       "0", "-0", "12", "-12.50e-3", "1E+2", "1e400", "123456789012345678901234567890",
       "true", "false", "null", "[]", "{}", "[ 1 , [ ] , { } ]", R"({"a":{"b":[null]}})",
       R"("\"\\\/\b\f\n\r\t\u00e9\uD83D\uDE00")", R"("\ud800 lone surrogate escape")",
+      R"("\udc00")", R"("\ud800\u0041")", R"("\uD800\uD800\uDC00")", R"(["\ud800"])",
+      R"("\\ud800")",
       "\"caf\xC3\xA9 \xF0\x9F\x98\x80\"", R"({"a":1,"a":2})", "\"\x7F\"",
   };
   // clang-format on
@@ -41,6 +43,15 @@ TEST(ProjectJson, AcceptsExactlyTheJsonGrammar) {
   }
 }
 
+// The reader behind the check skips a byte-order mark and stops at a NUL as if
+// at the end; the text is JSON from its first byte to its last all the same.
+TEST(ProjectJson, TheWholeTextCounts) {
+  const std::string project = R"({"format":"quillmoor-shortcut-project"})";
+  for (const auto& text : {"\xEF\xBB\xBF" + project, project + "\0"s, project + "\0junk"s}) {
+    EXPECT_EQ(check_project_json(text), std::unexpected("The project JSON is invalid.")) << text;
+  }
+}
+
 TEST(ProjectJson, DeepNestingIsReadWithoutExhaustingTheStack) {
   const std::string deep = std::string(200'000, '[') + std::string(200'000, ']');
   EXPECT_TRUE(check_project_json(project_with(deep)));
@@ -57,6 +68,8 @@ TEST(ProjectJson, OnlyTheRootObjectsFormatMemberCounts) {
       {R"({"format":{"format":"quillmoor-shortcut-project"}})", false},
       {R"({"format":"quillmoor-shortcut-project "})", false},
       {R"({"format":"quillmoor-shortcut-project\u0000"})", false},
+      {R"({"format":"quillmoor-shortcut-project\ud800"})", false},
+      {R"({"format\udc00":"quillmoor-shortcut-project"})", false},
       {R"({"Format":"quillmoor-shortcut-project"})", false},
       {R"([{"format":"quillmoor-shortcut-project"}])", false},
   };

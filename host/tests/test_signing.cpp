@@ -65,18 +65,17 @@ std::string head_as_curl_writes_it(std::string head) {
 TEST(SignAndStage, SendsTheRequestLineHeadersInOrderAndTheCompactBody) {
   TempHome home;
   LocalHttpServer server = answering(http_answer("200 OK", "", "AEA1"));
-  // The name check lets control characters through; the text carries every
-  // character that must be escaped and some that must not.
-  const std::string name = "Caf\xC3\xA9\x01 \x7F";
+  // The text carries every character that must be escaped and some that must
+  // not; the name a character the check lets through on every platform.
+  const std::string name = "Caf\xC3\xA9 \x7F";
   const std::string xml =
       sample_property_list() + "<!-- \\ \t \x1F \xE2\x80\x9Cq\xE2\x80\x9D / -->";
-  // Windows then refuses the name as a file name; the request was sent before.
   (void)sign_and_stage_shortcut({name, xml}, service_of(server));
 
   const auto requests = server.requests();
   ASSERT_EQ(requests.size(), 1u);
   const std::string body =
-      "{\"shortcutName\":\"Caf\xC3\xA9\\u0001 \x7F\",\"shortcut\":\""
+      "{\"shortcutName\":\"Caf\xC3\xA9 \x7F\",\"shortcut\":\""
       "<?xml version=\\\"1.0\\\" encoding=\\\"UTF-8\\\"?>\\r\\n<plist version=\\\"1.0\\\">\\r\\n"
       "<dict><key>WFWorkflowActions</key><array><dict><key>WFWorkflowActionIdentifier</key>"
       "<string>is.workflow.actions.comment</string></dict></array></dict>\\r\\n</plist>"

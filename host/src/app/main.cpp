@@ -3,6 +3,7 @@
 // and run until it is closed.
 #include <cstdlib>
 #include <iostream>
+#include <string>
 #include <string_view>
 #include <variant>
 
@@ -17,8 +18,12 @@
 
 namespace {
 
-int fatal(std::string_view description) {
-  std::cerr << "error while running Stepwright: " << description << '\n';
+// Standard error gets the line, and the user sees it where a GUI program can
+// show it, unless the shell has shown why already.
+int fatal(std::string_view description, bool shown = false) {
+  const std::string line = "error while running Stepwright: " + std::string(description);
+  std::cerr << line << '\n';
+  if (!shown) stepwright::shell::report_fatal(line);
   return 101;
 }
 
@@ -60,7 +65,8 @@ int main(int argc, char** argv) {
       .dispatcher = &dispatcher,
       .start_deep_links = start_links,
       .automation = automation_requested(),
+      .runtime_download_page = app::runtime_download_page,
   };
-  if (const auto ran = shell.run(config); !ran) return fatal(ran.error());
+  if (const auto ran = shell.run(config); !ran) return fatal(ran.error(), shell.failure_shown());
   return 0;
 }

@@ -70,7 +70,7 @@ const EmbeddedAsset* find_asset(std::span<const EmbeddedAsset> table, std::strin
 
 std::optional<ServedAsset> serve_asset(std::string_view request_path,
                                        std::span<const EmbeddedAsset> table,
-                                       const CspSettings& settings) {
+                                       std::string_view content_security_policy) {
   if (request_path.ends_with('/')) request_path.remove_suffix(1);
   std::string name = percent_decode(request_path);
   if (name.empty()) {
@@ -88,7 +88,7 @@ std::optional<ServedAsset> serve_asset(std::string_view request_path,
     ServedAsset served{std::string(asset->path), content_type_for(asset->path), std::move(*body),
                        std::nullopt};
     if (served.content_type == "text/html") {
-      served.content_security_policy = build_content_security_policy(settings);
+      served.content_security_policy = std::string(content_security_policy);
     }
     return served;
   }

@@ -2,6 +2,7 @@
 // decoding, content types and the Content-Security-Policy of HTML files.
 #pragma once
 
+#include <expected>
 #include <optional>
 #include <span>
 #include <string>
@@ -32,13 +33,15 @@ struct ServedAsset {
   std::optional<std::string> content_security_policy;  // HTML only
 };
 
-// The four directives plus script-src with 'self' and one sha256 source per script.
-std::string build_content_security_policy(const CspSettings& settings);
+// The four directives plus script-src with 'self' and one sha256 source per
+// script; the hashing's own sentence when a script could not be hashed.
+std::expected<std::string, std::string> build_content_security_policy(const CspSettings& settings);
 
 // Resolves a request path against a table: the name, name + ".html",
 // name + "/index.html", then "index.html". Nothing when even that is missing.
+// HTML carries content_security_policy (built once, at start).
 std::optional<ServedAsset> serve_asset(std::string_view request_path,
                                        std::span<const EmbeddedAsset> table,
-                                       const CspSettings& settings);
+                                       std::string_view content_security_policy);
 
 }  // namespace stepwright

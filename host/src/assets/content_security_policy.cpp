@@ -18,8 +18,10 @@ std::string lower(std::string_view text) {
 }
 
 // "'sha256-<base64 of the SHA-256 of the script's UTF-8 text>'"
-std::string hash_source(std::string_view script) {
-  return "'sha256-" + base64(platform::sha256(script)) + "'";
+std::expected<std::string, std::string> hash_source(std::string_view script) {
+  const auto digest = platform::sha256(script);
+  if (!digest) return std::unexpected(digest.error());
+  return "'sha256-" + base64(*digest) + "'";
 }
 
 bool is_local_host(std::string_view host_and_port) {
@@ -51,13 +53,15 @@ std::string backend_sources(std::string_view url) {
 
 }  // namespace
 
-std::string build_content_security_policy(const CspSettings& settings) {
+std::expected<std::string, std::string> build_content_security_policy(const CspSettings& settings) {
   std::string policy =
       "default-src 'self'; connect-src 'self'" + backend_sources(settings.backend_url) +
       "; img-src 'self' data:; style-src 'self' 'unsafe-inline'; script-src 'self'";
   for (const auto& script : settings.injected_scripts) {
+    const auto source = hash_source(script);
+    if (!source) return std::unexpected(source.error());
     policy += ' ';
-    policy += hash_source(script);
+    policy += *source;
   }
   return policy;
 }

@@ -1,5 +1,7 @@
 #include "commands/checks.hpp"
 
+#include <algorithm>
+
 #include "commands/utf8.hpp"
 #include "platform/file_system.hpp"
 
@@ -27,11 +29,10 @@ Status check_shortcut_name(std::string_view name) {
   if (trimmed.empty() || trimmed.size() > 100) {
     return std::unexpected("Shortcut names must be between 1 and 100 characters.");
   }
-  for (const char32_t c : trimmed) {
-    if (is_refused_in_file_names(c)) {
-      return std::unexpected("The shortcut name contains characters Windows does not allow.");
-    }
-  }
+  constexpr const char* kRefused = "The shortcut name contains characters Windows does not allow.";
+  if (std::ranges::any_of(trimmed, is_refused_in_file_names)) return std::unexpected(kRefused);
+  // The whole name, white space included, starts the file's name.
+  if (platform::is_reserved_file_name(code_points)) return std::unexpected(kRefused);
   return {};
 }
 

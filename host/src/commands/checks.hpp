@@ -9,7 +9,9 @@
 
 namespace stepwright {
 
-// Trimmed length 1..100 code points, none of the nine characters Windows refuses.
+// Trimmed length 1..100 code points, none of the nine characters Windows
+// refuses, and no name the platform keeps for itself
+// (platform::is_reserved_file_name), all with the same sentence.
 Status check_shortcut_name(std::string_view name);
 
 // Byte tests only: the text is not parsed.

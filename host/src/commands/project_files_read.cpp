@@ -1,6 +1,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
+#include "build_identity.hpp"
 #include "commands/base64.hpp"
 #include "commands/commands.hpp"
 #include "commands/project_files.hpp"
@@ -41,14 +42,19 @@ namespace {
 
 // The whole file the user chose, within the project size limit.
 std::expected<std::string, std::string> read_chosen_file(std::string_view path) {
+  constexpr const char* kNotOpened = "The selected project could not be opened.";
   // A NUL would cut the path short and name another file.
-  if (path.contains('\0')) return std::unexpected("The selected project could not be opened.");
-  auto content = platform::read_file_up_to(platform::path_from_utf8(path), kProjectSizeLimit);
+  if (path.contains('\0')) return std::unexpected(kNotOpened);
+  const auto native = platform::path_from_utf8(path);
+  // The page names the path: merely opening one on another machine would sign
+  // the user in to whatever server it names.
+  if (platform::reaches_another_machine(native)) return std::unexpected(kNotOpened);
+  auto content = platform::read_file_up_to(native, kProjectSizeLimit);
   if (content) return std::move(*content);
   switch (content.error().kind) {
     case platform::ReadFailure::Kind::kNotAFile:
       // The system's reason is not shown for a file the user picked.
-      return std::unexpected("The selected project could not be opened.");
+      return std::unexpected(kNotOpened);
     case platform::ReadFailure::Kind::kTooLarge:
       return std::unexpected("The selected project is too large.");
     case platform::ReadFailure::Kind::kSystem:
@@ -77,7 +83,10 @@ bool is_importable_file(std::string_view path) {
 }
 
 CommandResult read_file_bytes(std::string_view path) {
-  if (!is_importable_file(path)) return std::unexpected("Choose a Flowkiln project or a shortcut.");
+  if (!is_importable_file(path)) {
+    return std::unexpected("Choose a " + std::string(identity::product_name) +
+                           " project or a shortcut.");
+  }
   auto content = read_chosen_file(path);
   if (!content) return std::unexpected(std::move(content.error()));
   return nlohmann::json(base64(*content));

@@ -24,6 +24,15 @@ std::string describe_os_error(int error_code);
 // build names Windows; elsewhere that would be untrue.
 extern const std::string_view kDownloadsMissing;
 
+// True when the system refuses a file name that starts with `name` (as the
+// page gave it, before a suffix is added) beyond the nine characters every
+// build refuses. Windows: the control characters U+0000-U+001F anywhere, and a
+// device name (CON, PRN, AUX, NUL, COM1-COM9, LPT1-LPT9, also with the
+// superscript digits 1-3) in any letter case as the part before the first dot,
+// spaces around it ignored: Windows opens the device instead of a file. Linux:
+// nothing more.
+bool is_reserved_file_name(std::u32string_view name);
+
 // USERPROFILE on Windows (read as a wide string, without any conversion), HOME
 // elsewhere. Nothing when unset or empty: an empty value would otherwise turn
 // Downloads into a path relative to the working directory.
@@ -33,6 +42,13 @@ std::optional<std::filesystem::path> user_profile_directory();
 // $HOME/.local/share on Linux (as GLib finds it for the web view's profile);
 // %LOCALAPPDATA% on Windows. Nothing when that cannot be found.
 std::optional<std::filesystem::path> user_data_directory();
+
+// True when opening the path could reach another machine, whose server the
+// system would connect and sign in to. Windows: a UNC path (\\server\share,
+// //server/share, \\?\UNC\...), and any other path in the device namespaces
+// (\\?\, \\.\, \??\) than a drive letter's; a relative path counts as
+// made absolute. Linux: no path.
+bool reaches_another_machine(const std::filesystem::path& path);
 
 // True when the path names an existing directory, links followed.
 bool is_directory(const std::filesystem::path& path);

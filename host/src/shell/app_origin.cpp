@@ -14,4 +14,11 @@ bool AppOrigin::contains(std::string_view uri) const {
   return rest.empty() || rest.front() == '/' || rest.front() == '?' || rest.front() == '#';
 }
 
+std::string_view AppOrigin::path_of(std::string_view uri) const {
+  if (!contains(uri)) return {};
+  auto rest = uri.substr(text().size());
+  rest = rest.substr(0, rest.find_first_of("?#"));
+  return rest.empty() ? std::string_view("/") : rest;
+}
+
 }  // namespace stepwright::shell

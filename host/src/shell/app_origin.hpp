@@ -18,6 +18,9 @@ struct AppOrigin {
   std::string url(std::string_view path) const;
   // True for any address on the origin (exact scheme and host, any path).
   bool contains(std::string_view uri) const;
+  // The path of an address on the origin, as written (not decoded), without
+  // its query and fragment; "/" when it has none. Empty for other addresses.
+  std::string_view path_of(std::string_view uri) const;
 };
 
 }  // namespace stepwright::shell

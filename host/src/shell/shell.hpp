@@ -59,6 +59,8 @@ struct AppConfig {
   const Dispatcher* dispatcher = nullptr;
   StartDeepLinks start_deep_links;
   bool automation = false;  // let a WebDriver session drive the window
+  // Microsoft's WebView2 download page, for the missing-runtime dialog (Windows).
+  std::string runtime_download_page;
 };
 
 // The host event raised when a deep link is captured.
@@ -75,7 +77,17 @@ class Shell {
 
   // Delivers a host event to every page subscription to it, on the main thread.
   virtual void emit(std::string_view event, const nlohmann::json& payload) = 0;
+
+  // True when run() failed after the shell had shown the user why (the
+  // missing-runtime dialog on Windows), so that report_fatal is not needed.
+  virtual bool failure_shown() const { return false; }
 };
+
+// Shows a fatal start-up line where a program of this platform's GUI can show
+// it; the caller has written it to standard error already. Windows: a task
+// dialog, since a program of the GUI subsystem has no console. Linux: nothing
+// more, standard error is that place (a terminal, or the session's log).
+void report_fatal(std::string_view line);
 
 // Connects to the windowing system under the application's identity. Fails,
 // with a description, when there is no display to connect to.

@@ -12,6 +12,7 @@
 #include <deque>
 #include <functional>
 #include <mutex>
+#include <stdexcept>
 #include <stop_token>
 #include <thread>
 #include <vector>
@@ -20,7 +21,19 @@ namespace stepwright::shell {
 
 class TaskPool {
  public:
-  explicit TaskPool(unsigned threads);
+  // Starts one thread: std::jthread's constructor, which throws
+  // std::system_error when the system gives no more threads.
+  using ThreadStarter = std::function<std::jthread(std::function<void(std::stop_token)>)>;
+  static std::jthread start_thread(std::function<void(std::stop_token)> work);
+
+  // Thrown, after the threads already started were closed, when the system
+  // gave no more; what() is the sentence for the shell's start-up error.
+  class StartFailure : public std::runtime_error {
+    using std::runtime_error::runtime_error;
+  };
+
+  // Throws StartFailure when a thread could not be started.
+  explicit TaskPool(unsigned threads, const ThreadStarter& start = start_thread);
   // Asks running tasks to stop and waits for them to return; tasks not yet
   // started are dropped. A task that heeds its token ends the wait at once.
   ~TaskPool();
@@ -31,6 +44,7 @@ class TaskPool {
 
  private:
   void work(std::stop_token stop);
+  void close();
 
   std::mutex mutex_;
   std::condition_variable wake_;

@@ -10,6 +10,7 @@
 #include "commands/checks.hpp"
 #include "commands/commands.hpp"
 #include "platform/file_system.hpp"
+#include "support/sample_shortcut.hpp"
 #include "support/temp_home.hpp"
 
 namespace stepwright::platform {
@@ -97,6 +98,17 @@ TEST_F(ReplaceFileOnLinux, NameTooLongForTheFileSystem) {
   const auto path = home_.downloads() / (std::string(300, 'n') + ".unsigned.shortcut");
   EXPECT_EQ(error_of(replace_file(path, "text")), "File name too long (os error 36)");
   EXPECT_TRUE(home_.downloads_entries().empty());
+}
+
+// Windows keeps device names and control characters for itself; a POSIX file
+// system takes them, so the Linux build saves them as they are.
+TEST(SaveOnLinux, NamesOnlyWindowsKeepsAreSaved) {
+  for (const std::string name : {"CON", "lpt1.notes", "tab\tinside", "a\x01z"}) {
+    TempHome home;
+    const auto saved = save_unsigned_shortcut({name, testing::sample_property_list()});
+    ASSERT_TRUE(saved) << name << ": " << saved.error();
+    EXPECT_EQ(home.downloads_entries(), std::set<std::string>{name + ".unsigned.shortcut"});
+  }
 }
 
 TEST(PathTextOnLinux, ReplacesBytesThatAreNotUtf8) {

@@ -83,6 +83,13 @@ ReadFailure system_failure(int error_code) {
 extern const std::string_view kDownloadsMissing =
     "The system could not locate the Downloads folder.";
 
+// A POSIX file system takes every name without a "/" or a NUL, and "/" is one
+// of the nine.
+bool is_reserved_file_name(std::u32string_view) { return false; }
+
+// Remote file systems are mounted by the administrator, never reached by a name.
+bool reaches_another_machine(const std::filesystem::path&) { return false; }
+
 std::string describe_os_error(int error_code) {
   std::string text = std::system_category().message(error_code);
   while (!text.empty() && std::string_view(" \t\n\v\f\r").contains(text.back())) text.pop_back();

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <optional>
 #include <random>
 
 #include "platform/bounded_read.hpp"
@@ -43,16 +44,25 @@ class Handle {
 // CreateDirectoryW, the strictest of them).
 constexpr std::size_t kClassicPathLimit = MAX_PATH - 12;
 
+// The path made absolute and normalised as the file functions do it; verbatim
+// paths ("\\?\...") come back as they are. Nothing when the system cannot.
+std::optional<std::wstring> full_path_name(const std::wstring& text) {
+  std::wstring full(::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr), L'\0');
+  const DWORD length =
+      ::GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
+  if (length == 0 || length >= full.size()) return std::nullopt;
+  full.resize(length);
+  return full;
+}
+
 // The path to hand to the system: as it is when short, else made absolute and
 // normalised, then verbatim ("\\?\C:\..." or "\\?\UNC\server\share\...").
 std::wstring system_path(const std::filesystem::path& path) {
   const std::wstring& text = path.native();
   if (text.size() < kClassicPathLimit || text.starts_with(LR"(\\?\)")) return text;
-  std::wstring full(::GetFullPathNameW(text.c_str(), 0, nullptr, nullptr), L'\0');
-  const DWORD length =
-      ::GetFullPathNameW(text.c_str(), static_cast<DWORD>(full.size()), full.data(), nullptr);
-  if (length == 0 || length >= full.size()) return text;
-  full.resize(length);
+  const auto made_full = full_path_name(text);
+  if (!made_full) return text;
+  const std::wstring& full = *made_full;
   if (full.starts_with(LR"(\\?\)") || full.starts_with(LR"(\\.\)")) return full;
   if (full.starts_with(LR"(\\)")) return LR"(\\?\UNC\)" + full.substr(2);
   return LR"(\\?\)" + full;
@@ -113,6 +123,27 @@ std::optional<std::filesystem::path> user_data_directory() {
   if (length == 0 || length >= size) return std::nullopt;
   value.resize(length);
   return std::filesystem::path(std::move(value));
+}
+
+bool reaches_another_machine(const std::filesystem::path& path) {
+  const auto is_separator = [](wchar_t c) { return c == L'\\' || c == L'/'; };
+  std::wstring text = path.native();
+  // The object manager's own prefix, which the file functions pass on as it is.
+  if (text.starts_with(LR"(\??\)")) text = LR"(\\?\)" + text.substr(4);
+  // Refused when the system cannot say where it leads.
+  const auto full = full_path_name(text);
+  if (!full) return true;
+  const std::wstring_view name = *full;
+  if (name.size() < 2 || !is_separator(name[0]) || !is_separator(name[1])) return false;
+  // "\\?\" and "\\.\" (in either slash) lead to a drive letter's files, or to
+  // a namespace that may hold another machine's (UNC\, GLOBALROOT\Device\Mup\).
+  if (name.size() >= 4 && (name[2] == L'?' || name[2] == L'.') && is_separator(name[3])) {
+    const std::wstring_view rest = name.substr(4);
+    const bool drive = rest.size() >= 2 && (rest[0] | 0x20) >= L'a' && (rest[0] | 0x20) <= L'z' &&
+                       rest[1] == L':' && (rest.size() == 2 || is_separator(rest[2]));
+    return !drive;
+  }
+  return true;  // \\server\share
 }
 
 bool is_directory(const std::filesystem::path& path) {

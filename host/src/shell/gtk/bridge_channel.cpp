@@ -24,7 +24,9 @@ WebKitUserScript* top_frame_script(const AppOrigin& origin, std::string_view sou
                                           nullptr);
 }
 
-// Keeps what an answer needs alive until the router replies.
+// Keeps what an answer needs alive until the router replies. A message the
+// host does not answer (it named no id) is still settled: WebKit's reply must
+// be returned, and the relay then refuses the request it came from.
 struct PendingReply {
   PendingReply(WebKitScriptMessageReply* reply, JSCValue* message)
       : reply(webkit_script_message_reply_ref(reply)),
@@ -33,14 +35,20 @@ struct PendingReply {
   PendingReply& operator=(const PendingReply&) = delete;
   WebKitScriptMessageReply* reply;
   JSCContext* context;
+  bool sent = false;
   ~PendingReply() {
+    if (!sent) {
+      const std::string sentence(request_not_understood);
+      webkit_script_message_reply_return_error_message(reply, sentence.c_str());
+    }
     webkit_script_message_reply_unref(reply);
     g_object_unref(context);
   }
-  void send(const std::string& text) const {
+  void send(const std::string& text) {
     JSCValue* value = jsc_value_new_string(context, text.c_str());
     webkit_script_message_reply_return_value(reply, value);
     g_object_unref(value);
+    sent = true;
   }
 };
 
@@ -81,14 +89,8 @@ void BridgeChannel::handle(JSCValue* value, WebKitScriptMessageReply* reply) {
     g_free(chars);
   }
   auto pending = std::make_shared<PendingReply>(reply, value);
-  handler_(
-      uri != nullptr ? uri : "", text, [pending](std::expected<std::string, std::string> answer) {
-        if (answer) {
-          pending->send(*answer);
-        } else {
-          webkit_script_message_reply_return_error_message(pending->reply, answer.error().c_str());
-        }
-      });
+  handler_(uri != nullptr ? uri : "", text,
+           [pending](std::string answer) { pending->send(answer); });
 }
 
 void BridgeChannel::deliver(const std::string& detail) {

@@ -5,9 +5,10 @@
 namespace stepwright::shell::gtk {
 
 // Passes the request text through unparsed; the host answers with the text
-// the page's bridge object expects. When the host refuses a request as a whole
-// (one it could not read, so it cannot name its id), the relay answers that
-// request with the host's sentence, so that every call of the page settles.
+// the page's bridge object expects, which names the request's id. A message in
+// which the host found no id is refused through WebKit's reply instead; the
+// relay answers the request it came from with the host's sentence when it can
+// read an id there, so that every call of the page settles.
 std::string relay_script(const AppOrigin& origin) {
   return R"js((() => {
   'use strict';

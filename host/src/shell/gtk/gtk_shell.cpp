@@ -10,6 +10,7 @@
 #include "shell/gtk/web_context.hpp"
 #include "shell/gtk/web_painter.hpp"
 #include "shell/gtk/zoom_guard.hpp"
+#include "shell/task_pool.hpp"
 
 namespace stepwright::shell {
 
@@ -25,7 +26,11 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int& argc, char*
     return std::unexpected(std::string("failed to initialize GTK: cannot open display \"") +
                            (display != nullptr ? display : "") + "\"");
   }
-  return std::make_unique<gtk::GtkShell>();
+  try {
+    return std::make_unique<gtk::GtkShell>();
+  } catch (const TaskPool::StartFailure& failure) {
+    return std::unexpected(failure.what());
+  }
 }
 
 namespace gtk {
@@ -39,19 +44,20 @@ GtkShell::~GtkShell() {
 bool GtkShell::hand_over_impl(const AppConfig& config) {
   // One window per session: when one runs already, it takes this start over.
   const auto role = instance_.claim(config.identity.identifier, config.start_deep_links,
-                                    [this](const StartDeepLinks& links) { bring_forward(links); });
+                                    [this](const StartDeepLinks& links) { later_start(links); });
   return role == SingleInstance::Role::kHandedOff;
-}
-
-void GtkShell::bring_forward(const StartDeepLinks& links) {
-  if (window_ != nullptr) gtk_window_present(window_);
-  if (links) emit(new_deep_link_event, *links);
 }
 
 std::string GtkShell::relay_script_impl() const { return relay_script(origin()); }
 
-std::expected<void, std::string> GtkShell::create_view_impl(const AppConfig& config,
-                                                            const InjectedScripts& scripts) {
+std::expected<void, std::string> GtkShell::create_window_impl(const WindowSettings& window) {
+  window_ = create_main_window(window);
+  if (window_ == nullptr) return std::unexpected("the window could not be created");
+  g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroyed), this);
+  return {};
+}
+
+void GtkShell::create_view_impl(const AppConfig& config, const InjectedScripts& scripts) {
   identity_ = config.identity;
   context_ = create_web_context(identity_.identifier);
   register_asset_scheme(
@@ -65,27 +71,27 @@ std::expected<void, std::string> GtkShell::create_view_impl(const AppConfig& con
         handle_page_message(page_url, text, std::move(answer));
       });
   view_ = create_web_view(context_, channel_->content_manager(), config.automation);
-  if (view_ == nullptr) return std::unexpected("the web view could not be created");
+  if (view_ == nullptr) return view_ready(std::unexpected("the web view could not be created"));
   channel_->attach(view_);
   keep_on_app_origin(view_, [this](std::string_view uri, bool user_gesture, bool new_window) {
     return allow_navigation(uri, user_gesture, new_window);
   });
   g_signal_connect(view_, "load-changed", G_CALLBACK(on_load_changed), this);
   g_signal_connect(view_, "web-process-terminated", G_CALLBACK(on_web_process_terminated), this);
-  return {};
-}
-
-void GtkShell::block_page_zoom_impl() { block_page_zoom(view_); }
-
-std::expected<void, std::string> GtkShell::create_window_impl(const WindowSettings& window) {
-  window_ = create_main_window(window);
-  if (window_ == nullptr) return std::unexpected("the window could not be created");
   // window.close() from the page, or a WebDriver session ending.
   g_signal_connect_swapped(view_, "close", G_CALLBACK(gtk_widget_destroy), window_);
   gtk_container_add(GTK_CONTAINER(window_), GTK_WIDGET(view_));
-  g_signal_connect(window_, "destroy", G_CALLBACK(on_window_destroyed), this);
-  return {};
+  // WebKitGTK makes the view at once.
+  view_ready({});
 }
+
+void GtkShell::run_loop_impl() { gtk_main(); }
+
+void GtkShell::end_loop_impl() {
+  if (window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(window_));
+}
+
+void GtkShell::block_page_zoom_impl() { block_page_zoom(view_); }
 
 void GtkShell::navigate_impl(const std::string& url) {
   webkit_web_view_load_uri(view_, url.c_str());
@@ -99,10 +105,8 @@ void GtkShell::show_impl(const WindowSettings& window) {
   }
 }
 
-std::expected<void, std::string> GtkShell::run_loop_impl() {
-  gtk_main();
-  if (failure_) return std::unexpected(*failure_);
-  return {};
+void GtkShell::bring_forward_impl() {
+  if (window_ != nullptr) gtk_window_present(window_);
 }
 
 void GtkShell::deliver_impl(const std::string& detail) {
@@ -129,9 +133,7 @@ void GtkShell::on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer s
 
 gboolean GtkShell::on_web_process_terminated(WebKitWebView*, WebKitWebProcessTerminationReason,
                                              gpointer self) {
-  auto* shell = static_cast<GtkShell*>(self);
-  shell->failure_ = "the web view's content process ended unexpectedly";
-  if (shell->window_ != nullptr) gtk_widget_destroy(GTK_WIDGET(shell->window_));
+  static_cast<GtkShell*>(self)->fail("the web view's content process ended unexpectedly");
   return TRUE;
 }
 

@@ -6,7 +6,6 @@
 #include <webkit2/webkit2.h>
 
 #include <memory>
-#include <optional>
 
 #include "shell/gtk/bridge_channel.hpp"
 #include "shell/gtk/main_loop_runner.hpp"
@@ -27,20 +26,17 @@ class GtkShell final : public ShellBase {
   bool hand_over_impl(const AppConfig& config) override;
   std::string relay_script_impl() const override;
   TaskRunner& task_runner_impl() override { return runner_; }
-  std::expected<void, std::string> create_view_impl(const AppConfig& config,
-                                                    const InjectedScripts& scripts) override;
-  void block_page_zoom_impl() override;
   std::expected<void, std::string> create_window_impl(const WindowSettings& window) override;
+  void create_view_impl(const AppConfig& config, const InjectedScripts& scripts) override;
+  void run_loop_impl() override;
+  void end_loop_impl() override;
+  void block_page_zoom_impl() override;
   void navigate_impl(const std::string& url) override;
   void show_impl(const WindowSettings& window) override;
-  std::expected<void, std::string> run_loop_impl() override;
+  void bring_forward_impl() override;
   void deliver_impl(const std::string& detail) override;
   void open_file_dialog_impl(const FileDialogOptions& options, BridgeReplyCallback reply) override;
   Status open_url_impl(const std::string& url) override;
-
-  // A later start handed over: the window comes to the front and the page hears
-  // of its link.
-  void bring_forward(const StartDeepLinks& links);
 
   static void on_window_destroyed(GtkWidget*, gpointer self);
   static void on_load_changed(WebKitWebView*, WebKitLoadEvent event, gpointer self);
@@ -54,7 +50,6 @@ class GtkShell final : public ShellBase {
   WebKitWebContext* context_ = nullptr;
   WebKitWebView* view_ = nullptr;
   GtkWindow* window_ = nullptr;
-  std::optional<std::string> failure_;
 };
 
 }  // namespace stepwright::shell::gtk

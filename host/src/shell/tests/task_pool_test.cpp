@@ -6,7 +6,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <future>
+#include <memory>
 #include <mutex>
+#include <string>
+#include <system_error>
+#include <thread>
 
 // These tests wait with mutexes, condition variables, futures and polling only:
 // std::latch and stop callbacks rest on std::atomic::wait, which loses wake-ups
@@ -84,6 +88,32 @@ TEST(TaskPool, EveryCloseReturns) {
     if (round % 2) pool.post([&](std::stop_token) { ++ran; });
   }
   EXPECT_LE(ran, 100);
+}
+
+// A start that runs out of threads fails instead of hanging: a thread that did
+// start waits for work, and its join as the pool unwinds would wait forever.
+TEST(TaskPool, AThreadThatCannotStartFailsTheStart) {
+  auto outcome = std::make_shared<std::promise<std::string>>();
+  auto answer = outcome->get_future();
+  // On a thread of its own, so that a hang fails this test instead of holding the run.
+  std::thread([outcome] {
+    int started = 0;
+    try {
+      TaskPool pool(3, [&started](std::function<void(std::stop_token)> work) {
+        if (started++ == 1) {
+          throw std::system_error(std::make_error_code(std::errc::resource_unavailable_try_again));
+        }
+        return TaskPool::start_thread(std::move(work));
+      });
+      outcome->set_value("started");
+    } catch (const TaskPool::StartFailure& failure) {
+      outcome->set_value(failure.what());
+    }
+  }).detach();
+  ASSERT_EQ(answer.wait_for(10s), std::future_status::ready);
+  EXPECT_EQ(answer.get(),
+            "failed to start a background thread: " +
+                std::make_error_code(std::errc::resource_unavailable_try_again).message());
 }
 
 }  // namespace

@@ -1,0 +1,50 @@
+#!/bin/sh
+# The real executable under Wine, in a prefix without the WebView2 runtime:
+# the task dialog of Part 3.1 appears, titled "Error" with the error icon and
+# its three paragraphs (read from the window by dialog_reader.exe), OK closes
+# it, and the process writes the fatal line on standard error and exits 101.
+#
+#   missing_runtime_test.sh WINE_RUN STEPWRIGHT_EXE DIALOG_READER_EXE
+set -u
+run=$1 app=$2 reader=$3
+if [ -z "${DISPLAY:-}" ]; then
+  echo "No display: the dialog cannot be shown (scripts/test-windows.sh starts Xvfb)."
+  exit 77
+fi
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+failed=0
+fail() {
+  echo "FAIL: $*"
+  failed=1
+}
+
+timeout 120 "$run" "$app" >"$work/out" 2>"$work/err" &
+app=$!
+"$run" "$reader" Error 90 >"$work/dialog.crlf"
+reader_status=$?
+tr -d '\r' <"$work/dialog.crlf" >"$work/dialog"
+wait "$app"
+status=$?
+
+echo "--- the dialog, as read from its window"
+cat "$work/dialog"
+echo "--- standard error"
+cat "$work/err"
+
+[ "$reader_status" -eq 0 ] || fail "no dialog titled Error with an OK button (reader status $reader_status)"
+grep -qx "title: Error" "$work/dialog" || fail "the dialog's title is not Error"
+grep -q "\[icon\]" "$work/dialog" || fail "the dialog shows no icon"
+for paragraph in \
+  "Could not find the WebView2 Runtime." \
+  "Make sure it is installed or download it from <a href=\"https://developer.microsoft.com/en-us/microsoft-edge/webview2/\">" \
+  "You may have it installed on another user account, but it is not available for this one."; do
+  grep -qF "$paragraph" "$work/dialog" || fail "the dialog lacks: $paragraph"
+done
+[ "$status" -eq 101 ] || fail "exit status $status, not 101"
+[ "$(wc -l <"$work/err")" -eq 1 ] || fail "standard error is not one line"
+grep -q "^error while running Stepwright: could not find the WebView2 Runtime: " "$work/err" ||
+  fail "standard error lacks the fatal line"
+[ ! -s "$work/out" ] || fail "standard output is not empty"
+[ "$failed" -eq 0 ] && echo "PASS"
+exit "$failed"
