@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <system_error>
 #include <utility>
 
 #include "platform/file_system.hpp"
@@ -21,7 +22,11 @@ std::expected<std::unique_ptr<Shell>, std::string> create_shell(int&, char**&, c
   if (const HRESULT result = ::CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED); FAILED(result)) {
     return std::unexpected("COM could not be started: " + win32::describe_hresult(result));
   }
-  return std::make_unique<win32::Win32Shell>(win32::Win32Services::installed());
+  try {
+    return std::make_unique<win32::Win32Shell>(win32::Win32Services::installed());
+  } catch (const std::system_error& error) {  // its background pool got no thread
+    return std::unexpected("failed to start a background thread: " + error.code().message());
+  }
 }
 
 namespace win32 {
