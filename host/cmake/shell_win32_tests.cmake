@@ -15,6 +15,16 @@ add_unit_tests(stepwright_win32_shell_tests)
 add_executable(dialog_reader src/shell/win32/tests/dialog_reader.cpp)
 target_compile_options(dialog_reader PRIVATE -Wall -Wextra)
 
+# Reads an executable's version resource, icon group and manifest.
+add_executable(resource_reader src/shell/win32/tests/resource_reader.cpp)
+target_link_libraries(resource_reader PRIVATE version shell32)
+target_compile_options(resource_reader PRIVATE -Wall -Wextra)
+
+# The executable's resources, as Part 3.1 has them (the manifest as this issue's).
+add_test(NAME stepwright_exe.resources COMMAND resource_reader $<TARGET_FILE:stepwright>)
+set_tests_properties(stepwright_exe.resources PROPERTIES PASS_REGULAR_EXPRESSION
+  "^FileVersion numbers: ${PROJECT_VERSION}.0\r?\nProductVersion numbers: ${PROJECT_VERSION}.0\r?\nTranslation: 0x0000 0x04B0\r?\nCompanyName: ${WINDOWS_COMPANY}\r?\nFileDescription: ${IDENTITY_PRODUCT_NAME}\r?\nProductName: ${IDENTITY_PRODUCT_NAME}\r?\nFileVersion: ${IDENTITY_APP_VERSION}\r?\nProductVersion: ${IDENTITY_APP_VERSION}\r?\nicons: 16x16/32 24x24/32 32x32/32 48x48/32 64x64/32 256x256/32\r?\nmanifest names [^\n]*: yes\r?\nmanifest names [^\n]*: yes\r?\nmanifest names [^\n]*: yes\r?\n$")
+
 # The command line, as on Linux (the shared code), from a program of the GUI subsystem.
 add_test(NAME stepwright_exe.version COMMAND stepwright --version)
 set_tests_properties(stepwright_exe.version PROPERTIES
