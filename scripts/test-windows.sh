@@ -23,7 +23,10 @@ cleanup() {
 trap cleanup EXIT
 # The shell's windows and dialogs need a display: a virtual one for the whole
 # run, so that the prefix's own processes start on it too.
-if ctest --test-dir "$build" -N | grep -q stepwright_win32_shell_tests; then
+# (The list is read whole first: grep -q would close the pipe early, and
+# pipefail would count that against ctest.)
+tests="$(ctest --test-dir "$build" -N)"
+if grep -q stepwright_win32_shell_tests <<<"$tests"; then
   Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$WINEPREFIX.display" 2>/dev/null &
   display_pid=$!
   for _ in $(seq 100); do [ -s "$WINEPREFIX.display" ] && break; sleep 0.1; done

@@ -35,7 +35,7 @@ add_library(stepwright_shell STATIC ${SHELL_SOURCES})
 target_include_directories(stepwright_shell SYSTEM PUBLIC ${WEBVIEW2_INCLUDE_DIR}
                                                           src/shell/win32/sdk_shim)
 target_link_libraries(stepwright_shell PUBLIC stepwright_shell_common ole32 oleaut32 uuid
-                                              shell32 shlwapi user32)
+                                              shell32 shlwapi user32 dwmapi advapi32)
 target_compile_options(stepwright_shell PRIVATE -Wall -Wextra)
 
 file(GLOB APP_SOURCES CONFIGURE_DEPENDS src/app/*.cpp)

@@ -15,6 +15,16 @@ add_unit_tests(stepwright_win32_shell_tests)
 add_executable(dialog_reader src/shell/win32/tests/dialog_reader.cpp)
 target_compile_options(dialog_reader PRIVATE -Wall -Wextra)
 
+# Reads an executable's version resource, icon group and manifest.
+add_executable(resource_reader src/shell/win32/tests/resource_reader.cpp)
+target_link_libraries(resource_reader PRIVATE version shell32)
+target_compile_options(resource_reader PRIVATE -Wall -Wextra)
+
+# The executable's resources: the version resource, the icons and the manifest.
+add_test(NAME stepwright_exe.resources COMMAND resource_reader $<TARGET_FILE:stepwright>)
+set_tests_properties(stepwright_exe.resources PROPERTIES PASS_REGULAR_EXPRESSION
+  "^FileVersion numbers: ${PROJECT_VERSION}.0\r?\nProductVersion numbers: ${PROJECT_VERSION}.0\r?\nTranslation: 0x0000 0x04B0\r?\nCompanyName: ${WINDOWS_COMPANY}\r?\nFileDescription: ${IDENTITY_PRODUCT_NAME}\r?\nProductName: ${IDENTITY_PRODUCT_NAME}\r?\nFileVersion: ${IDENTITY_APP_VERSION}\r?\nProductVersion: ${IDENTITY_APP_VERSION}\r?\nicons: 16x16/32 24x24/32 32x32/32 48x48/32 64x64/32 256x256/32\r?\nmanifest names [^\n]*: yes\r?\nmanifest names [^\n]*: yes\r?\nmanifest names [^\n]*: yes\r?\n$")
+
 # The command line, as on Linux (the shared code), from a program of the GUI subsystem.
 add_test(NAME stepwright_exe.version COMMAND stepwright --version)
 set_tests_properties(stepwright_exe.version PROPERTIES
@@ -29,7 +39,7 @@ add_test(NAME stepwright_exe.unknown_option
 set_tests_properties(stepwright_exe.unknown_option PROPERTIES
   PASS_REGULAR_EXPRESSION "^Unknown option: --bogus\nUsage: ")
 
-# Started without the runtime: the task dialog of Part 3.1, then the line and 101.
+# Started without the runtime: the missing-runtime task dialog, then the line and 101.
 add_test(NAME stepwright_exe.missing_runtime
          COMMAND sh ${CMAKE_CURRENT_SOURCE_DIR}/src/shell/win32/tests/missing_runtime_test.sh
                  ${CMAKE_CROSSCOMPILING_EMULATOR} $<TARGET_FILE:stepwright>

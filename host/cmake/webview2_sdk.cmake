@@ -15,7 +15,11 @@ set(WEBVIEW2_NATIVE_DIR
     ${STEPWRIGHT_WEBVIEW2_PACKAGES}/microsoft.web.webview2/${WEBVIEW2_VERSION}/build/native)
 set(WEBVIEW2_INCLUDE_DIR ${WEBVIEW2_NATIVE_DIR}/include)
 set(WEBVIEW2_LOADER ${WEBVIEW2_NATIVE_DIR}/x64/WebView2Loader.dll)
-if(WEBVIEW2_VERSION AND EXISTS ${WEBVIEW2_INCLUDE_DIR}/WebView2.h AND EXISTS ${WEBVIEW2_LOADER})
+# Without dotnet no SDK is looked for, not even one restored before:
+# scripts/webview2-sdk.sh says then that the shell is neither built nor tested.
+find_program(WEBVIEW2_DOTNET dotnet NO_CACHE)
+if(WEBVIEW2_DOTNET AND WEBVIEW2_VERSION AND EXISTS ${WEBVIEW2_INCLUDE_DIR}/WebView2.h
+   AND EXISTS ${WEBVIEW2_LOADER})
   set(WEBVIEW2_SDK_FOUND TRUE)
 else()
   set(WEBVIEW2_SDK_FOUND FALSE)

@@ -36,6 +36,7 @@ bool automation_requested() {
 
 int main(int argc, char** argv) {
   using namespace stepwright;
+  platform::use_console_of_parent();
   const shell::AppIdentity identity = app::identity();
   // Before anything else, so that the start links exist before the window does
   // and an answer needs no display.

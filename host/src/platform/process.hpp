@@ -12,6 +12,12 @@ namespace stepwright::platform {
 // the ANSI code page and lose what it cannot spell.
 std::vector<std::string> command_line_arguments(int argc, char** argv);
 
+// A program of the Windows GUI subsystem started from a console gets no
+// standard streams; the missing ones become that console's, so that --version
+// and --help print where they were asked for. Streams the process was given (a
+// pipe, a file) stay as they are. Nothing to do elsewhere.
+void use_console_of_parent();
+
 // Standard input and output carry bytes as they are: no line-end translation
 // and no end-of-file character on Windows; nothing to do elsewhere.
 void use_binary_standard_streams();

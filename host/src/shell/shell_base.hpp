@@ -154,7 +154,7 @@ class ShellBase : public Shell, private HostFacilities {
   //   NewWindowRequested -> Handled, allow_navigation(uri, IsUserInitiated, true);
   //   PermissionRequested -> allow_permission; ContentLoading -> page_replaced();
   //   ProcessFailed -> fail(). A missing runtime (or loader) shows the task
-  //   dialog of Part 3.1 first, then reports its description.
+  //   missing-runtime dialog first, then reports its description.
   virtual void create_view_impl(const AppConfig& config, const InjectedScripts& scripts) = 0;
 
   // Runs the event loop until the window is gone.

@@ -23,6 +23,18 @@ std::vector<std::string> command_line_arguments(int argc, char** argv) {
   return arguments;
 }
 
+void use_console_of_parent() {
+  const auto missing = [](DWORD stream) {
+    HANDLE handle = ::GetStdHandle(stream);
+    return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+  };
+  const bool output = missing(STD_OUTPUT_HANDLE);
+  const bool error = missing(STD_ERROR_HANDLE);
+  if ((!output && !error) || !::AttachConsole(ATTACH_PARENT_PROCESS)) return;
+  if (output) std::freopen("CONOUT$", "w", stdout);
+  if (error) std::freopen("CONOUT$", "w", stderr);
+}
+
 void use_binary_standard_streams() {
   _setmode(_fileno(stdin), _O_BINARY);
   _setmode(_fileno(stdout), _O_BINARY);

@@ -1,5 +1,9 @@
 #include "shell/win32/main_window.hpp"
 
+#include <dwmapi.h>
+
+#include <string_view>
+
 #include "platform/windows/system_message.hpp"
 #include "platform/windows/wide_text.hpp"
 
@@ -31,6 +35,20 @@ bool register_class(HINSTANCE instance, WNDPROC procedure) {
   return ::RegisterClassExW(&window_class) != 0 || ::GetLastError() == ERROR_CLASS_ALREADY_EXISTS;
 }
 
+// The title bar follows the system's choice of a light or dark look for
+// applications (the page follows it by itself). DWMWA_USE_IMMERSIVE_DARK_MODE,
+// which older mingw-w64 headers do not name; older systems ignore it.
+void follow_system_theme(HWND window) {
+  DWORD light = 1;
+  DWORD size = sizeof light;
+  ::RegGetValueW(HKEY_CURRENT_USER,
+                 L"Software\\Microsoft\\Windows\\CurrentVersion\\Themes\\Personalize",
+                 L"AppsUseLightTheme", RRF_RT_REG_DWORD, nullptr, &light, &size);
+  const BOOL dark = light == 0 ? TRUE : FALSE;
+  constexpr DWORD kUseImmersiveDarkMode = 20;
+  ::DwmSetWindowAttribute(window, kUseImmersiveDarkMode, &dark, sizeof dark);
+}
+
 }  // namespace
 
 MainWindow::~MainWindow() {
@@ -59,6 +77,7 @@ std::expected<void, std::string> MainWindow::create(const WindowSettings& settin
     return std::unexpected("the window could not be created: " +
                            platform::windows::describe_error(::GetLastError()));
   }
+  follow_system_theme(window_);
   // Sized at the DPI of the monitor it opened on, and centred on its work area.
   const SIZE size = outer_size(settings.width, settings.height);
   MONITORINFO monitor{};
@@ -135,6 +154,12 @@ LRESULT MainWindow::handle_message(UINT message, WPARAM wparam, LPARAM lparam) {
                      SWP_NOZORDER | SWP_NOACTIVATE);
       return 0;
     }
+    case WM_SETTINGCHANGE:
+      if (lparam != 0 &&
+          std::wstring_view(reinterpret_cast<const wchar_t*>(lparam)) == L"ImmersiveColorSet") {
+        follow_system_theme(window_);
+      }
+      break;
     case WM_SIZE:
       tell(events_.resized);
       break;

@@ -1,7 +1,8 @@
 // The one window, `main`, built from the settings: logical sizes scaled by the
 // DPI of its monitor, centred on that monitor's work area, the minimum size
-// kept by WM_GETMINMAXINFO, the icon from the executable's resources. It is
-// made hidden; the shell shows it once the view is ready.
+// kept by WM_GETMINMAXINFO, the icon from the executable's resources, the
+// title bar light or dark as the system is. It is made hidden; the shell shows
+// it once the view is ready.
 #pragma once
 
 #include <expected>

@@ -1,4 +1,4 @@
-// The two dialogs a start-up failure shows: the missing runtime of Part 3.1,
+// The two dialogs a start-up failure shows: the missing runtime,
 // and the fatal line of any other failure (report_fatal), since a program of
 // the GUI subsystem has no console to write it to. Both are task dialogs
 // titled "Error" with the error icon and OK (also cancellable).

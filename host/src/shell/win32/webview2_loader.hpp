@@ -1,7 +1,7 @@
 // The calls of WebView2Loader.dll that the shell makes. The DLL ships beside
 // the executable and is loaded at run time (the SDK's static loader is built
 // for MSVC), so that a missing loader ends, as a missing runtime does, in the
-// dialog of Part 3.1. A test build hands the shell calls of its own, which
+// missing-runtime dialog. A test build hands the shell calls of its own, which
 // make a stand-in of the web view.
 #pragma once
 

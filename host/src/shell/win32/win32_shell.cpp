@@ -3,6 +3,7 @@
 #include <shellapi.h>
 #include <shlwapi.h>
 
+#include <system_error>
 #include <utility>
 
 #include "platform/file_system.hpp"
@@ -152,7 +153,9 @@ void Win32Shell::create_view_impl(const AppConfig& config, const InjectedScripts
 }
 
 void Win32Shell::missing_runtime(const std::string& description) {
-  services_.show_missing_runtime(window_.handle(), download_page_,
+  // Owned by no window: the main window is not shown yet, and a dialog owned
+  // by a hidden window gets no button on the taskbar.
+  services_.show_missing_runtime(nullptr, download_page_,
                                  [this](const std::string& url) { (void)services_.open_url(url); });
   failure_shown_ = true;
   view_ready(std::unexpected(description));

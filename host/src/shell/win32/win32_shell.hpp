@@ -61,7 +61,7 @@ class Win32Shell final : public ShellBase {
   void environment_created(HRESULT result, ICoreWebView2Environment* environment);
   void controller_created(HRESULT result, ICoreWebView2Controller* controller);
   std::expected<void, std::string> set_up_view();
-  // The dialog of Part 3.1, then the failure with its description.
+  // The missing-runtime dialog, then the failure with its description.
   void missing_runtime(const std::string& description);
 
   // The web view's handlers.

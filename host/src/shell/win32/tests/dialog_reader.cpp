@@ -1,10 +1,11 @@
 // A tool of the Windows shell's tests, run under Wine beside the application:
 // waits for a top-level window of the given title, prints what a person would
 // read in it (its title, then each control's class and text, one a line),
-// and presses its OK button. Exit status 0 when it found the window and
-// pressed OK, 1 when no such window came in time, 2 for misuse.
+// and presses its OK button, or closes it as its close box or Escape would
+// (cancel). Exit status 0 when it found the window with an OK button and did
+// so, 1 when no such window came in time, 2 for misuse.
 //
-//   dialog_reader.exe TITLE SECONDS
+//   dialog_reader.exe TITLE SECONDS [ok|cancel]
 #include <windows.h>
 
 #include <cstdio>
@@ -57,8 +58,9 @@ BOOL CALLBACK print_control(HWND control, LPARAM data) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fprintf(stderr, "usage: dialog_reader TITLE SECONDS\n");
+  const std::string action = argc == 4 ? argv[3] : "ok";
+  if ((argc != 3 && argc != 4) || (action != "ok" && action != "cancel")) {
+    std::fprintf(stderr, "usage: dialog_reader TITLE SECONDS [ok|cancel]\n");
     return 2;
   }
   const std::string title_bytes = argv[1];
@@ -77,6 +79,10 @@ int main(int argc, char** argv) {
   ::EnumChildWindows(dialog, print_control, reinterpret_cast<LPARAM>(&search));
   std::fflush(stdout);
   if (search.ok == nullptr) return 1;
-  ::PostMessageW(search.ok, BM_CLICK, 0, 0);
+  if (action == "ok") {
+    ::PostMessageW(search.ok, BM_CLICK, 0, 0);
+  } else {
+    ::PostMessageW(dialog, WM_CLOSE, 0, 0);
+  }
   return 0;
 }

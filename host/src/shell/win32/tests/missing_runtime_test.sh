@@ -1,8 +1,9 @@
 #!/bin/sh
 # The real executable under Wine, in a prefix without the WebView2 runtime:
-# the task dialog of Part 3.1 appears, titled "Error" with the error icon and
+# the missing-runtime task dialog appears, titled "Error" with the error icon and
 # its three paragraphs (read from the window by dialog_reader.exe), OK closes
 # it, and the process writes the fatal line on standard error and exits 101.
+# Then once more, with the dialog cancelled instead: the same end.
 #
 #   missing_runtime_test.sh WINE_RUN STEPWRIGHT_EXE DIALOG_READER_EXE
 set -u
@@ -19,14 +20,19 @@ fail() {
   failed=1
 }
 
-timeout 120 "$run" "$app" >"$work/out" 2>"$work/err" &
-app=$!
-"$run" "$reader" Error 90 >"$work/dialog.crlf"
-reader_status=$?
-tr -d '\r' <"$work/dialog.crlf" >"$work/dialog"
-wait "$app"
-status=$?
+# One start: the dialog, closed by `how` (ok or cancel); then the line and 101.
+start() {
+  how=$1
+  timeout 120 "$run" "$app" >"$work/out" 2>"$work/err" &
+  started=$!
+  "$run" "$reader" Error 90 "$how" >"$work/dialog.crlf"
+  reader_status=$?
+  tr -d '\r' <"$work/dialog.crlf" >"$work/dialog"
+  wait "$started"
+  status=$?
+}
 
+start ok
 echo "--- the dialog, as read from its window"
 cat "$work/dialog"
 echo "--- standard error"
@@ -41,10 +47,17 @@ for paragraph in \
   "You may have it installed on another user account, but it is not available for this one."; do
   grep -qF "$paragraph" "$work/dialog" || fail "the dialog lacks: $paragraph"
 done
-[ "$status" -eq 101 ] || fail "exit status $status, not 101"
-[ "$(wc -l <"$work/err")" -eq 1 ] || fail "standard error is not one line"
-grep -q "^error while running Stepwright: could not find the WebView2 Runtime: " "$work/err" ||
-  fail "standard error lacks the fatal line"
-[ ! -s "$work/out" ] || fail "standard output is not empty"
+check_end() {
+  [ "$status" -eq 101 ] || fail "$1: exit status $status, not 101"
+  [ "$(wc -l <"$work/err")" -eq 1 ] || fail "$1: standard error is not one line"
+  grep -q "^error while running Stepwright: could not find the WebView2 Runtime: " "$work/err" ||
+    fail "$1: standard error lacks the fatal line"
+  [ ! -s "$work/out" ] || fail "$1: standard output is not empty"
+}
+check_end "after OK"
+
+start cancel
+[ "$reader_status" -eq 0 ] || fail "the dialog did not come again (reader status $reader_status)"
+check_end "after cancelling"
 [ "$failed" -eq 0 ] && echo "PASS"
 exit "$failed"

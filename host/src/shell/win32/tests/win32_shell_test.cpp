@@ -104,7 +104,8 @@ class Win32ShellTest : public ::testing::Test {
                      .width = 600,
                      .height = 820,
                      .min_width = 420,
-                     .min_height = 640};
+                     .min_height = 640,
+                     .visible = visible_};
     config.entry_path = "/index.html";
     config.assets = assets_;
     config.backend_url = "https://backend.example";
@@ -148,6 +149,9 @@ class Win32ShellTest : public ::testing::Test {
   std::vector<EmbeddedAsset> assets_ = {{"/index.html", bytes(kPage)},
                                         {"/assets/core.js", bytes(kScript)}};
   StartDeepLinks start_links_;
+  // Shown only where a test looks at the window: under Wine without a window
+  // manager, each shown window takes seconds to close.
+  bool visible_ = false;
   std::optional<std::string> loader_failure_;
   bool no_runtime_ = false;
   StandIn stand_in_;
@@ -161,6 +165,7 @@ TEST_F(Win32ShellTest, MakesTheViewFromTheLoopAndLoadsTheEntryPage) {
   RECT after_shrinking{};
   std::wstring title(128, L'\0');
   bool visible = false;
+  visible_ = true;
   ASSERT_TRUE(run([&] {
     HWND window = stand_in_.recorder.parent;
     visible = ::IsWindowVisible(window);
@@ -211,7 +216,7 @@ TEST_F(Win32ShellTest, ServesTheEmbeddedPageWithItsPolicyAndContentType) {
   EXPECT_EQ(script->status, 200);
   EXPECT_EQ(script->headers, "Content-Type: text/javascript");
   EXPECT_EQ(script->body, kScript);
-  // Every other path of the origin is the entry page (Part 3.1).
+  // Every other path of the origin is the entry page, as on Linux.
   EXPECT_EQ(callback->body, kPage);
 }
 
