@@ -10,9 +10,11 @@ import type { PageDriver } from './page-driver';
 import { shown, type Session } from './webdriver';
 import { chooseFile, MAIN_WINDOW_TITLE, pressKey, topLevelWindows } from './x11';
 
-/** Playwright's key names ("Shift+F8") as xdotool's ("shift+F8"). */
+/** Playwright's key names ("Shift+F8", "Alt+ArrowUp") as xdotool's ("shift+F8", "alt+Up"). */
 function xdotoolKey(key: string): string {
-  return key.replace(/(Shift|Control|Alt)\+/g, (modifier) => modifier.toLowerCase());
+  return key
+    .replace(/(Shift|Control|Alt)\+/g, (modifier) => modifier.toLowerCase())
+    .replace(/Arrow(Up|Down|Left|Right)$/, '$1');
 }
 
 export interface WindowDriver extends PageDriver {

@@ -71,6 +71,32 @@ export function pressKey(display: string, id: string, key: string): void {
   execFileSync('xdotool', ['key', '--window', id, key], { env });
 }
 
+// A press of the left button at one point of the window, moved in steps to
+// another and let go there, as a user drags (points in the window's pixels).
+export function dragPointer(
+  display: string,
+  id: string,
+  from: { x: number; y: number },
+  to: { x: number; y: number },
+): void {
+  const env = { ...process.env, DISPLAY: display };
+  const move = (x: number, y: number) =>
+    execFileSync(
+      'xdotool',
+      ['mousemove', '--window', id, String(Math.round(x)), String(Math.round(y))],
+      {
+        env,
+      },
+    );
+  move(from.x, from.y);
+  execFileSync('xdotool', ['mousedown', '1'], { env });
+  for (let step = 1; step <= 8; step += 1) {
+    move(from.x + ((to.x - from.x) * step) / 8, from.y + ((to.y - from.y) * step) / 8);
+    pause(30);
+  }
+  execFileSync('xdotool', ['mouseup', '1'], { env });
+}
+
 // What a user does to cancel a dialog.
 export function pressEscape(display: string, id: string): void {
   pressKey(display, id, 'Escape');
