@@ -34,8 +34,8 @@ export {
   type VariableToken,
 } from './text/text';
 export { derivedUuid } from './compile/uuid';
+export { escapeXml } from './plist/write';
 export {
-  escapeXml,
   stringEntry,
   textEntry,
   inputEntry,

@@ -9,14 +9,8 @@ import {
   MENU_ITEMS_PARAM,
   MENU_TITLE_PARAM,
 } from '../catalogue/blocks';
-import {
-  actionElement,
-  escapeXml,
-  inputValue,
-  stringEntry,
-  textEntry,
-  textValue,
-} from './encoding';
+import { actionElement, inputValue, stringEntry, textEntry, textValue } from './encoding';
+import { escapeXml } from '../plist/write';
 import { optionalParam, requiredParam } from './params';
 import { derivedUuid } from './uuid';
 import type { ProjectAction } from '../types';

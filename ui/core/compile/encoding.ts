@@ -1,30 +1,10 @@
 // Property-list fragments written as text. Fragments are joined with nothing
 // between them: no white space, no line breaks.
 
+import { escapeXml } from '../plist/write';
 import { derivedUuid } from './uuid';
 import { findVariableTokens } from '../text/text';
 import type { ProjectAction } from '../types';
-
-const XML_ESCAPES: Record<string, string> = {
-  '&': '&amp;',
-  '<': '&lt;',
-  '>': '&gt;',
-  '"': '&quot;',
-  "'": '&apos;',
-};
-
-const XML_SPECIAL = /[&<>"']/;
-const XML_SPECIALS = /[&<>"']/g;
-
-function escapeCharacter(character: string): string {
-  return XML_ESCAPES[character];
-}
-
-/** Escapes the five XML special characters; everything else is copied unchanged. */
-export function escapeXml(text: string): string {
-  // Most values hold none of them, and a test is much cheaper than a replace.
-  return XML_SPECIAL.test(text) ? text.replace(XML_SPECIALS, escapeCharacter) : text;
-}
 
 function keyElement(key: string): string {
   return `<key>${key}</key>`;

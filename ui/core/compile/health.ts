@@ -1,6 +1,6 @@
 // The content filter of the Find Health Samples action.
 
-import { escapeXml } from './encoding';
+import { escapeXml } from '../plist/write';
 
 /** Filters samples by type; the type is escaped but never scanned for tokens. */
 export function healthTypeFilter(sampleType: string): string {

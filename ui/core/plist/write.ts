@@ -9,14 +9,30 @@ const XML_ESCAPES: Record<string, string> = {
   '>': '&gt;',
   '"': '&quot;',
   "'": '&apos;',
-  // XML readers turn a written carriage return into a line feed; a reference survives.
-  '\r': '&#13;',
 };
-const SPECIAL = /[&<>"'\r]/;
-const SPECIALS = /[&<>"'\r]/g;
 
+const XML_SPECIAL = /[&<>"']/;
+const XML_SPECIALS = /[&<>"']/g;
+
+function escapeCharacter(character: string): string {
+  return XML_ESCAPES[character];
+}
+
+/** Escapes the five XML special characters; everything else is copied unchanged. */
+export function escapeXml(text: string): string {
+  // Most values hold none of them, and a test is much cheaper than a replace.
+  return XML_SPECIAL.test(text) ? text.replace(XML_SPECIALS, escapeCharacter) : text;
+}
+
+/**
+ * A typed value's text: the five special characters, and a carriage return
+ * as a reference, since XML readers turn a written one into a line feed. The
+ * compiler's own fragments keep `escapeXml` alone, so their bytes stay as
+ * they always were.
+ */
 function escapeText(text: string): string {
-  return SPECIAL.test(text) ? text.replace(SPECIALS, (c) => XML_ESCAPES[c]) : text;
+  const escaped = escapeXml(text);
+  return escaped.includes('\r') ? escaped.replaceAll('\r', '&#13;') : escaped;
 }
 
 function realText(value: number): string {
