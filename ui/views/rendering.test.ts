@@ -142,6 +142,24 @@ describe('the action list keyed by action', () => {
     page.app.screen.render();
     expect(texts()).toEqual(['one', 'two']);
   });
+
+  // Each card the list let go of once left a marker behind (lit-html 3.3.1 to
+  // 3.3.3): over a day's edits the list filled with them and every key typed
+  // into a card cost a frame more in the real window.
+  it('leaves nothing behind of the cards it removes', async () => {
+    const page = await startWorkspace({ actions: three() });
+    const list = page.root.querySelector('.action-list')!;
+    const nodesBefore = list.childNodes.length;
+    for (let round = 0; round < 3; round += 1) {
+      page.root.querySelector<HTMLElement>('#add-action-button')!.click();
+      const removes = page.root.querySelectorAll<HTMLElement>('[aria-label="Remove action"]');
+      removes[round % 2 === 0 ? removes.length - 1 : 1].click();
+      page.root.querySelector<HTMLElement>('#add-action-button')!.click();
+      undo(page.app);
+    }
+    expect(cards(page)).toHaveLength(3);
+    expect(list.childNodes.length).toBe(nodesBefore);
+  });
 });
 
 describe('field values', () => {
