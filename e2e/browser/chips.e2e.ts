@@ -7,7 +7,7 @@ import { openLocalWorkspace, pageDriver, usePageAgainstBackend } from './page-ha
 const harness = usePageAgainstBackend();
 const saveScreenshot = useScreenshotFolder();
 
-test('chips in Chromium: insert, type around, Delete, Backspace, undo, cut and paste, the number after moves, the implicit input', async () => {
+test('chips in Chromium: insert, type around, Delete, Backspace, undo, cut and paste, the number after moves, the label and Enter, the implicit input', async () => {
   const page = await openLocalWorkspace(harness);
   await page.context().grantPermissions(['clipboard-read', 'clipboard-write']);
   saveScreenshot('chromium-chips.png', await expectChipsWork(pageDriver(page)));

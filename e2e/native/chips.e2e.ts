@@ -9,7 +9,7 @@ import { useWindowOnBackend } from '../support/window-driver';
 const app = useWindowOnBackend();
 const saveScreenshot = useScreenshotFolder();
 
-test('chips in the real window: insert, type around, Delete, Backspace, undo, cut and paste, the number after moves, the implicit input', async () => {
+test('chips in the real window: insert, type around, Delete, Backspace, undo, cut and paste, the number after moves, the label and Enter, the implicit input', async () => {
   await app.driver.click('#try-button');
   await shown(app.session, '#shortcut-form');
   saveScreenshot('window-chips.png', await expectChipsWork(app.driver));

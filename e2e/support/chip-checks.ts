@@ -1,6 +1,7 @@
 // Chips for action outputs, driven with real keys the same way in Chromium and
 // in the real window: inserted from the picker, typed around, removed with
-// Backspace and Delete, cut and pasted, undone, numbered after moves.
+// Backspace and Delete, cut and pasted, undone, numbered after moves; the
+// field focused from its label and Enter validating, as from an input.
 import { expect } from 'vitest';
 import { nextNotice, VALIDATE, waitInPage, type PageDriver } from './page-driver';
 import { projectFile } from './projects';
@@ -127,6 +128,22 @@ async function expectNumbersFollowMoves(driver: PageDriver): Promise<void> {
   expect(await fieldMark(driver)).toBeNull();
 }
 
+/** A click on its label puts the caret at the field's end; Enter there validates, as from an input. */
+async function expectLabelAndEnter(driver: PageDriver): Promise<void> {
+  await driver.click('label[for="field-text-t"]');
+  await waitInPage(
+    driver,
+    `return document.activeElement === document.querySelector(args[0]) || null`,
+    'the field to take the focus',
+    CHIP_FIELD,
+  );
+  await press(driver, 'q');
+  await expectField(driver, 'BA«1»A«1»q');
+  const notice = await nextNotice(driver, () => driver.press('Enter'));
+  expect(notice.kind).toBe('success');
+  await expectField(driver, 'BA«1»A«1»q');
+}
+
 /**
  * A Copy to Clipboard added below: its empty text shows the output above as
  * a light chip with its note, both gone once a key is typed and back when the
@@ -177,5 +194,6 @@ export async function expectChipsWork(driver: PageDriver): Promise<Uint8Array> {
   await expectTypingAroundChip(driver);
   await expectCutAndPaste(driver);
   await expectNumbersFollowMoves(driver);
+  await expectLabelAndEnter(driver);
   return expectImplicitInputChip(driver);
 }

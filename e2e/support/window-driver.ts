@@ -16,7 +16,8 @@ function xdotoolKey(key: string): string {
     .replace(/(Shift|Alt)\+/g, (modifier) => modifier.toLowerCase())
     .replace(/Control\+/g, 'ctrl+')
     .replace(/Arrow(Up|Down|Left|Right)$/, '$1')
-    .replace(/Backspace$/, 'BackSpace');
+    .replace(/Backspace$/, 'BackSpace')
+    .replace(/Enter$/, 'Return');
 }
 
 export interface WindowDriver extends PageDriver {

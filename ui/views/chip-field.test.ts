@@ -8,7 +8,16 @@ import { moveAction, removeAction } from '../app/project/editor';
 import { undo } from '../app/project/history';
 import { referenceMarker, withoutReferenceMarks } from '../core';
 import type { TestPage } from '../testing/start-test-page';
-import { action, choose, fieldOf, startWorkspace, typeInto } from '../testing/workspace-page';
+import {
+  action,
+  captureDownloads,
+  choose,
+  fieldOf,
+  notices,
+  startWorkspace,
+  typeInto,
+} from '../testing/workspace-page';
+import { settle } from '../testing/fake-cloud';
 import { readText, selectRange } from './editor/chip-dom';
 import { deleted, typed, type TextRange } from './editor/chip-text';
 
@@ -129,7 +138,6 @@ describe('the chip editor', () => {
     ['deleteContentBackward', 'A«s»|B', null, 'A|B'],
     ['deleteContentForward', 'A|«s»B', null, 'A|B'],
     ['deleteContentBackward', '[A«s»]B', null, '|B'],
-    ['insertParagraph', 'A|«s»', null, 'A|«s»'],
     ['insertFromYank', 'A|«s»', null, 'A|«s»'],
   ])(
     '%s on %s with %j gives %s, on screen and in the project',
@@ -183,6 +191,25 @@ describe('the chip editor', () => {
     editor().dispatchEvent(new Event('compositionend', { bubbles: true }));
     expect(written(stored(page))).toBe('Aか«s»');
     expect(chipNames(editor())).toEqual(['Text, the output of action 1']);
+  });
+
+  it('submits the form on Enter in a field of one line, as an input does, the text kept', async () => {
+    captureDownloads();
+    const { page, editor } = await pageWith(`A${chip('s')}`);
+    selectRange(editor(), { start: 1, end: 1 });
+    expect(input(editor(), 'insertParagraph').defaultPrevented).toBe(true);
+    await settle();
+    expect(written(stored(page))).toBe('A«s»');
+    // Validate ran: the empty Comment of the page is what it finds.
+    expect(notices(page)[0]?.text).toMatch(/^Build needs attention\. Action 2: Comm/);
+  });
+
+  it('takes the focus when its label is clicked, the caret at its end', async () => {
+    const { page, editor } = await pageWith(`A${chip('s')}`);
+    page.root.querySelector<HTMLElement>(`#${editor().getAttribute('aria-labelledby')}`)!.click();
+    expect(document.activeElement).toBe(editor());
+    input(editor(), 'insertText', 'x');
+    expect(written(stored(page))).toBe('A«s»x');
   });
 
   it('takes Enter as a new line in a field of several lines, drawn with the chips', async () => {
@@ -280,6 +307,7 @@ describe('Insert into field with outputs', () => {
     action('o', 'otherwise', { group: 'g' }),
     action('e', 'end-if', { group: 'g' }),
     action('t', 'text', { text: 'AB' }),
+    action('u', 'text', { text: '' }),
   ];
 
   async function focusedOn(actionId: string) {
@@ -301,6 +329,16 @@ describe('Insert into field with outputs', () => {
     expect(options()).toEqual(['Text (action 1)', 'If Result (action 5)']);
     fieldOf(page, 's', 'text').focus();
     expect(page.root.querySelector('#variable-picker')).toBeNull();
+  });
+
+  it('keeps the output chosen before a field of another action took the focus', async () => {
+    const { page } = await focusedOn('t');
+    const ifResult = referenceMarker('e', 'If Result');
+    choose(page.root.querySelector<HTMLSelectElement>('#variable-picker')!, ifResult);
+    fieldOf(page, 'u', 'text').focus();
+    expect(page.root.querySelector<HTMLSelectElement>('#variable-picker')!.value).toBe(ifResult);
+    await page.click('#insert-variable-button');
+    expect(page.app.page.projectActions.at(-1)!.params.text).toBe(ifResult);
   });
 
   it('puts the chosen output at the caret of an input as one step, which then shows the chip', async () => {

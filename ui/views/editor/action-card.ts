@@ -19,7 +19,7 @@ import {
   type ProjectAction,
 } from '../../core';
 import { helpMarkView } from '../help-mark';
-import { chipFieldView, chipView, showsChips } from './chip-field';
+import { chipFieldView, chipView, labelClicked, showsChips } from './chip-field';
 import type { ActionPlaces } from './chip-dom';
 import { cardView, problemTextView } from './card-head';
 import { edited } from './edits';
@@ -50,6 +50,8 @@ interface FieldContext {
   help: string;
   /** The id of the sentences under a marked field; none when it is not marked. */
   problemId: string | undefined;
+  /** The field shows the chip editor in place of an input. */
+  chips: boolean;
 }
 
 /** Typing stores the value; see edits.ts for when the screen is drawn again. */
@@ -99,7 +101,7 @@ function fieldControl(context: FieldContext) {
     return html`<select id=${id} data-action-field=${field.key} data-action-id=${action.id} title=${help} aria-invalid=${invalid} aria-describedby=${describedBy} .value=${live(shown)} @change=${stored(context)} @focus=${focused(app)} @blur=${() => commitFieldEdit(app)}>${kept === undefined ? nothing : html`<option value=${value} selected>${kept}</option>`}${options.map((option) => html`<option value=${option} ?selected=${option === shown}>${option}</option>`)}</select>`;
   }
   const multiline = field.type === 'textarea';
-  if (showsChips(value, action.id, field.key)) {
+  if (context.chips) {
     const { position, places } = context;
     const chipField = { app, action, position, places, key: field.key, multiline };
     const labelId = `${id}-label`;
@@ -130,8 +132,10 @@ function fieldView(
   const help = fieldHelp(field, definition.description);
   const sentences = fieldSentences(app.page, action.id, field.key);
   const problemId = sentences.length === 0 ? undefined : fieldProblemId(position, field.key);
-  const context = { app, action, position, places, field, id, help, problemId };
-  return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id} id=${`${id}-label`}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
+  const chips =
+    field.type !== 'select' && showsChips(action.params[field.key] ?? '', action.id, field.key);
+  const context = { app, action, position, places, field, id, help, problemId, chips };
+  return html`<div class=${field.type === 'textarea' ? 'field field-wide' : 'field'}><div class="field-label"><label for=${id} id=${`${id}-label`} @click=${chips ? labelClicked : nothing}>${field.label}</label>${helpMarkView(field.label, help)}</div>${fieldControl(context)}${problemId === undefined ? nothing : problemTextView(problemId, sentences)}</div>`;
 }
 
 export function actionCardView(

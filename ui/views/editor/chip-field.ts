@@ -160,6 +160,8 @@ function lineText(field: ChipField, input: string): string {
   return field.multiline ? normalized : normalized.replace(/\n/g, '');
 }
 
+const ENTER_TYPES = new Set(['insertLineBreak', 'insertParagraph']);
+
 /** The edit an input event asks for; undefined for one a text field does not make. */
 function editFor(
   field: ChipField,
@@ -173,14 +175,22 @@ function editFor(
     const input = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
     return typed(text, target ?? selection, lineText(field, input));
   }
-  if (type === 'insertLineBreak' || type === 'insertParagraph') {
-    return field.multiline ? typed(text, selection, '\n') : undefined;
-  }
+  if (ENTER_TYPES.has(type)) return typed(text, selection, '\n');
   // A drag within the field copies: the dragged text stays where it was.
   if (type.startsWith('delete') && type !== 'deleteByDrag') {
     return deleted(text, selection, type.includes('Backward') ? -1 : 1, target);
   }
   return undefined;
+}
+
+/**
+ * Enter in a field of one line submits the form, as it does from an input:
+ * through the form's first submit button, and not while that one is busy.
+ */
+function submitted(editor: HTMLElement): void {
+  const form = editor.closest('form');
+  const button = form?.querySelector<HTMLButtonElement>('button[type="submit"]');
+  if (form && button && !button.disabled) form.requestSubmit(button);
 }
 
 function beforeInput(field: ChipField) {
@@ -191,6 +201,7 @@ function beforeInput(field: ChipField) {
     if (event.inputType === 'historyUndo') return undo(field.app);
     if (event.inputType === 'historyRedo') return redo(field.app);
     const editor = event.currentTarget as HTMLElement;
+    if (!field.multiline && ENTER_TYPES.has(event.inputType)) return submitted(editor);
     const text = readText(editor);
     const edit = editFor(field, event, text, chipSelection(editor), targetRange(editor, event));
     if (edit && edit.text !== text) applyEdit(field, editor, edit);
@@ -290,6 +301,19 @@ class ChipContent extends Directive {
 }
 
 const chipContent = directive(ChipContent);
+
+/**
+ * A click on a chip field's label focuses the field with the caret at its
+ * end, as a label does for an input; `for` does so for inputs only.
+ */
+export function labelClicked(event: MouseEvent): void {
+  const label = event.currentTarget as HTMLLabelElement;
+  const editor = label.ownerDocument.getElementById(label.htmlFor);
+  if (!editor?.classList.contains(CHIP_FIELD_CLASS)) return;
+  event.preventDefault();
+  editor.focus();
+  placeCaret(editor, readText(editor).length);
+}
 
 /** The typing step ends; an editor left without a chip becomes an input again. */
 function leave(app: App, editor: HTMLElement): void {

@@ -10,15 +10,24 @@ export type FieldElement = HTMLInputElement | HTMLTextAreaElement | HTMLSelectEl
 const targets = new WeakMap<App, FieldElement>();
 const pickerActions = new WeakMap<App, string>();
 
+const PICKER = '#variable-picker';
+
 /**
  * The field is the target now. Focusing a field of another action draws the
- * picker again with the outputs that action may use.
+ * picker again with the outputs that action may use; what was chosen in it
+ * stays chosen while it is still offered, so choosing and then clicking the
+ * field inserts what was chosen.
  */
 export function rememberField(app: App, field: FieldElement): void {
   const actionId = field.dataset.actionId;
   if (actionId !== undefined && pickerActions.get(app) !== actionId) {
     pickerActions.set(app, actionId);
+    const chosen = field.ownerDocument.querySelector<HTMLSelectElement>(PICKER)?.value;
     app.screen.render();
+    const picker = field.ownerDocument.querySelector<HTMLSelectElement>(PICKER);
+    if (picker && [...picker.options].some((option) => option.value === chosen)) {
+      picker.value = chosen!;
+    }
   }
   targets.set(app, field);
 }
