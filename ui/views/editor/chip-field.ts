@@ -175,6 +175,7 @@ function editFor(
     const input = event.data ?? event.dataTransfer?.getData('text/plain') ?? '';
     return typed(text, target ?? selection, lineText(field, input));
   }
+  // Only a field of several lines gets here: in one of one line, Enter submits.
   if (ENTER_TYPES.has(type)) return typed(text, selection, '\n');
   // A drag within the field copies: the dragged text stays where it was.
   if (type.startsWith('delete') && type !== 'deleteByDrag') {
