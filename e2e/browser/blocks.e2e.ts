@@ -5,6 +5,7 @@
 // each is one undo step.
 import type { Page } from 'playwright-core';
 import { describe, expect, test } from 'vitest';
+import { nextNotice } from '../support/page-driver';
 import { useScreenshotFolder } from '../support/screenshot-folder';
 import { openLocalWorkspace, pageDriver, usePageAgainstBackend } from './page-harness';
 
@@ -134,7 +135,8 @@ describe('blocks in the editor', () => {
     ]);
     expect(await times.evaluate((element) => element === document.activeElement)).toBe(true);
     // The cards were not drawn again, yet each one's number follows its new place.
-    expect(await heardNumbers(page)).toEqual(oneTo(await page.locator('.action-card').count()));
+    const count = await page.locator('.action-card').count();
+    await expect.poll(() => heardNumbers(page)).toEqual(oneTo(count));
     saveScreenshot('nested-blocks.png', new Uint8Array(await page.screenshot({ fullPage: true })));
     await page.click('#undo-button');
     expect((await cards(page)).at(-2)).toBe('Comment@1 (Inside Repeat.)');
@@ -154,9 +156,11 @@ describe('blocks in the editor', () => {
         { id: 'c', kind: 'comment', text: 'third' },
       ],
     };
-    await pageDriver(page).importProject('old.json', JSON.stringify(file));
-    await page.locator('.action-card').nth(1).waitFor();
-    expect(await heardNumbers(page)).toEqual(['1', '3']);
+    const driver = pageDriver(page);
+    // The sample project's two cards are there before the import's.
+    await nextNotice(driver, () => driver.importProject('old.json', JSON.stringify(file)));
+    // The accessibility tree follows the page a moment later.
+    await expect.poll(() => heardNumbers(page)).toEqual(['1', '3']);
     await page.context().close();
   });
 
